@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and a session need, when any is missing.
+set -euo pipefail
+packages=(cmake g++ pkg-config make
+  libxcb1-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-keysyms1-dev libxcb-image0-dev
+  libxcb-xtest0-dev libxcb-xinput-dev libxcb-xkb-dev libxcb-shm0-dev libxcb-util-dev
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
+  libgtest-dev libbenchmark-dev
+  xvfb xserver-xephyr xterm x11-apps x11-utils)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing missing Debian packages: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
