@@ -132,3 +132,455 @@ typedef struct _POINTS { SHORT x; SHORT y; } POINTS, *PPOINTS;
 typedef struct _RECTL { LONG xLeft; LONG yBottom; LONG xRight; LONG yTop; } RECTL, *PRECTL;
 typedef struct _SIZEL { LONG cx; LONG cy; } SIZEL, *PSIZEL;
 
+
+/* ---- more scalar types ------------------------------------------------------ */
+typedef LONG FIXED;
+typedef FIXED *PFIXED;
+typedef struct _SIZEF { FIXED cx; FIXED cy; } SIZEF, *PSIZEF;
+typedef HPS *PHPS;
+typedef HDC *PHDC;
+typedef HEV *PHEV;
+typedef HSWITCH *PHSWITCH;
+typedef HBITMAP *PHBITMAP;
+typedef COLOR *PCOLOR;
+typedef PSZ *PPSZ;
+
+#define MAKEFIXED(intpart, fractpart) MAKELONG(fractpart, intpart)
+#define FIXEDINT(fx) ((SHORT)HIUSHORT(fx))
+#define FIXEDFRAC(fx) (LOUSHORT(fx))
+#define MPFROM2CHAR(ch1, ch2) ((MPARAM)(uintptr_t)MAKEUSHORT(ch1, ch2))
+#define MAKEERRORID(sev, error) ((ERRORID)(MAKEULONG((error), (sev))))
+#define ERRORIDERROR(errid) (LOUSHORT(errid))
+#define ERRORIDSEV(errid) (HIUSHORT(errid))
+
+/* ---- sizes of names ---------------------------------------------------------- */
+#define MAXNAMEL 60
+#define CCHMAXPATH 260
+#define CCHMAXPATHCOMP 256
+#define FACESIZE 32
+
+/* ---- pseudo window handles, window query codes, window words ---------------- */
+#define HWND_DESKTOP ((HWND)1)
+#define HWND_OBJECT ((HWND)2)
+#define HWND_TOP ((HWND)3)
+#define HWND_BOTTOM ((HWND)4)
+#define HWND_THREADCAPTURE ((HWND)5)
+#define HMQ_CURRENT ((HMQ)1)
+
+#define QW_NEXT 0
+#define QW_PREV 1
+#define QW_TOP 2
+#define QW_BOTTOM 3
+#define QW_OWNER 4
+#define QW_PARENT 5
+#define QW_NEXTTOP 6
+#define QW_PREVTOP 7
+#define QW_FRAMEOWNER 8
+
+#define QWL_USER 0
+#define QWL_STYLE (-2)
+#define QWP_PFNWP (-3)
+#define QWL_HMQ (-4)
+#define QWL_HWNDFOCUSSAVE 0x0018
+#define QWL_DEFBUTTON 0x0040
+#define QWS_USER 0
+#define QWS_ID (-1)
+#define QWS_FLAGS 0x0008
+#define QWS_RESULT 0x000A
+#define QWS_XRESTORE 0x000C
+#define QWS_YRESTORE 0x000E
+#define QWS_CXRESTORE 0x0010
+#define QWS_CYRESTORE 0x0012
+#define QWS_XMINIMIZE 0x0014
+#define QWS_YMINIMIZE 0x0016
+
+/* Frame flags in QWS_FLAGS. */
+#define FF_FLASHWINDOW 0x0001    /* (?) */
+#define FF_ACTIVE 0x0002         /* (?) */
+#define FF_FLASHHILITE 0x0004    /* (?) */
+#define FF_OWNERHIDDEN 0x0008    /* (?) */
+#define FF_DLGDISMISSED 0x0010
+#define FF_OWNERDISABLED 0x0020  /* (?) */
+#define FF_SELECTED 0x0040       /* (?) */
+#define FF_NOACTIVATESWP 0x0080  /* (?) */
+
+/* ---- frame control ids ------------------------------------------------------- */
+#define FID_SYSMENU 0x8002
+#define FID_TITLEBAR 0x8003
+#define FID_MINMAX 0x8004
+#define FID_MENU 0x8005
+#define FID_VERTSCROLL 0x8006
+#define FID_HORZSCROLL 0x8007
+#define FID_CLIENT 0x8008
+
+/* ---- system values (WinQuerySysValue) --------------------------------------- */
+#define SV_SWAPBUTTON 0
+#define SV_DBLCLKTIME 1
+#define SV_CXDBLCLK 2
+#define SV_CYDBLCLK 3
+#define SV_CXSIZEBORDER 4
+#define SV_CYSIZEBORDER 5
+#define SV_ALARM 6               /* (?) */
+#define SV_CXSCREEN 20
+#define SV_CYSCREEN 21
+#define SV_CXVSCROLL 22
+#define SV_CYHSCROLL 23
+#define SV_CXBORDER 26
+#define SV_CYBORDER 27
+#define SV_CXDLGFRAME 28
+#define SV_CYDLGFRAME 29
+#define SV_CYTITLEBAR 30
+#define SV_CXMINMAXBUTTON 33
+#define SV_CYMINMAXBUTTON 34
+#define SV_CYMENU 35
+#define SV_CXFULLSCREEN 36
+#define SV_CYFULLSCREEN 37
+#define SV_CXICON 38
+#define SV_CYICON 39
+#define SV_CXPOINTER 40
+#define SV_CYPOINTER 41
+#define SV_CMOUSEBUTTONS 43
+#define SV_MOUSEPRESENT 48
+#define SV_CXMOTIONSTART 73
+#define SV_CYMOTIONSTART 74
+
+/* ---- window messages ---------------------------------------------------------- */
+#define WM_NULL 0x0000
+#define WM_CREATE 0x0001
+#define WM_DESTROY 0x0002
+#define WM_ENABLE 0x0004
+#define WM_SHOW 0x0005
+#define WM_MOVE 0x0006
+#define WM_SIZE 0x0007
+#define WM_ADJUSTWINDOWPOS 0x0008
+#define WM_CALCVALIDRECTS 0x0009
+#define WM_SETWINDOWPARAMS 0x000A
+#define WM_QUERYWINDOWPARAMS 0x000B
+#define WM_HITTEST 0x000C
+#define WM_ACTIVATE 0x000D
+#define WM_SETFOCUS 0x000F
+#define WM_SETSELECTION 0x0010
+#define WM_COMMAND 0x0020
+#define WM_SYSCOMMAND 0x0021
+#define WM_HELP 0x0022
+#define WM_PAINT 0x0023
+#define WM_TIMER 0x0024
+#define WM_SEM1 0x0025
+#define WM_SEM2 0x0026           /* (?) */
+#define WM_SEM3 0x0027           /* (?) */
+#define WM_SEM4 0x0028           /* (?) */
+#define WM_CLOSE 0x0029
+#define WM_QUIT 0x002A
+#define WM_SYSCOLORCHANGE 0x002B
+#define WM_PRESPARAMCHANGED 0x002F
+#define WM_CONTROL 0x0030
+#define WM_VSCROLL 0x0031
+#define WM_HSCROLL 0x0032
+#define WM_INITMENU 0x0033
+#define WM_MENUSELECT 0x0034
+#define WM_MENUEND 0x0035
+#define WM_DRAWITEM 0x0036
+#define WM_MEASUREITEM 0x0037
+#define WM_CONTROLPOINTER 0x0038
+#define WM_QUERYDLGCODE 0x003A
+#define WM_INITDLG 0x003B
+#define WM_MATCHMNEMONIC 0x003D
+#define WM_SAVEAPPLICATION 0x003E
+#define WM_FLASHWINDOW 0x0040
+#define WM_FORMATFRAME 0x0041
+#define WM_UPDATEFRAME 0x0042
+#define WM_FOCUSCHANGE 0x0043
+#define WM_SETBORDERSIZE 0x0044
+#define WM_TRACKFRAME 0x0045
+#define WM_MINMAXFRAME 0x0046
+#define WM_SETICON 0x0047
+#define WM_QUERYICON 0x0048
+#define WM_TRANSLATEACCEL 0x004B
+#define WM_QUERYTRACKINFO 0x004C
+#define WM_QUERYBORDERSIZE 0x004D
+#define WM_ERASEBACKGROUND 0x004F
+#define WM_QUERYFRAMEINFO 0x0050
+#define WM_QUERYFOCUSCHAIN 0x0051
+#define WM_OWNERPOSCHANGE 0x0052
+#define WM_CALCFRAMERECT 0x0053
+#define WM_WINDOWPOSCHANGED 0x0055
+#define WM_ADJUSTFRAMEPOS 0x0056
+#define WM_QUERYFRAMECTLCOUNT 0x0059
+#define WM_REALIZEPALETTE 0x005E
+#define WM_MOUSEMOVE 0x0070
+#define WM_BUTTON1DOWN 0x0071
+#define WM_BUTTON1UP 0x0072
+#define WM_BUTTON1DBLCLK 0x0073
+#define WM_BUTTON2DOWN 0x0074
+#define WM_BUTTON2UP 0x0075
+#define WM_BUTTON2DBLCLK 0x0076
+#define WM_BUTTON3DOWN 0x0077
+#define WM_BUTTON3UP 0x0078
+#define WM_BUTTON3DBLCLK 0x0079
+#define WM_MOUSEFIRST 0x0070     /* (?) */
+#define WM_MOUSELAST 0x0079      /* (?) */
+#define WM_CHAR 0x007A
+#define WM_VIOCHAR 0x007B
+#define WM_MSGBOXINIT 0x010E
+#define WM_MSGBOXDISMISS 0x010F
+#define WM_CHORD 0x0410
+#define WM_BUTTON1MOTIONSTART 0x0411
+#define WM_BUTTON1MOTIONEND 0x0412
+#define WM_BUTTON1CLICK 0x0413
+#define WM_BUTTON2MOTIONSTART 0x0414
+#define WM_BUTTON2MOTIONEND 0x0415
+#define WM_BUTTON2CLICK 0x0416
+#define WM_BUTTON3MOTIONSTART 0x0417
+#define WM_BUTTON3MOTIONEND 0x0418
+#define WM_BUTTON3CLICK 0x0419
+#define WM_EXTMOUSEFIRST 0x0410  /* (?) */
+#define WM_EXTMOUSELAST 0x0419   /* (?) */
+#define WM_BEGINDRAG 0x0420
+#define WM_ENDDRAG 0x0421
+#define WM_SINGLESELECT 0x0422
+#define WM_OPEN 0x0423
+#define WM_CONTEXTMENU 0x0424
+#define WM_USER 0x1000
+
+/* ---- message parameter codes: hit tests, commands, scrolling, focus ---------- */
+#define HT_NORMAL 0
+#define HT_TRANSPARENT (-1)
+#define HT_DISCARD (-2)
+#define HT_ERROR (-3)
+
+#define CMDSRC_OTHER 0
+#define CMDSRC_PUSHBUTTON 1
+#define CMDSRC_MENU 2
+#define CMDSRC_ACCELERATOR 3
+
+#define SB_LINEUP 1
+#define SB_LINEDOWN 2
+#define SB_LINELEFT 1            /* (?) */
+#define SB_LINERIGHT 2           /* (?) */
+#define SB_PAGEUP 3
+#define SB_PAGEDOWN 4
+#define SB_PAGELEFT 3            /* (?) */
+#define SB_PAGERIGHT 4           /* (?) */
+#define SB_SLIDERTRACK 5
+#define SB_SLIDERPOSITION 6
+#define SB_ENDSCROLL 7
+
+#define FC_NOSETFOCUS 0x0001
+#define FC_NOLOSEFOCUS 0x0002
+#define FC_NOSETACTIVE 0x0004
+#define FC_NOLOSEACTIVE 0x0008
+#define FC_NOSETSELECTION 0x0010
+#define FC_NOLOSESELECTION 0x0020
+
+#define CVR_ALIGNLEFT 0x0004     /* (?) */
+#define CVR_ALIGNBOTTOM 0x0008   /* (?) */
+#define CVR_ALIGNRIGHT 0x0010    /* (?) */
+#define CVR_ALIGNTOP 0x0020      /* (?) */
+#define CVR_REDRAW 0x0040        /* (?) */
+
+#define QFC_NEXTINCHAIN 0x0001   /* (?) */
+#define QFC_ACTIVE 0x0002        /* (?) */
+#define QFC_FRAME 0x0003         /* (?) */
+#define QFC_SELECTACTIVE 0x0004  /* (?) */
+#define QFC_PARTOFCHAIN 0x0005   /* (?) */
+
+#define FI_FRAME 0x0001          /* (?) */
+#define FI_OWNERHIDE 0x0002      /* (?) */
+#define FI_ACTIVATEOK 0x0004     /* (?) */
+#define FI_NOMOVEWITHOWNER 0x0008 /* (?) */
+
+#define TID_CURSOR 0xFFFF
+#define TID_SCROLL 0xFFFE
+#define TID_FLASHWINDOW 0xFFFD
+#define TID_USERMAX 0x7FFF
+
+/* WM_SETWINDOWPARAMS / WM_QUERYWINDOWPARAMS: which WNDPARAMS fields are used. */
+#define WPM_TEXT 0x0001          /* (?) */
+#define WPM_CTLDATA 0x0002       /* (?) */
+#define WPM_PRESPARAMS 0x0004    /* (?) */
+#define WPM_CCHTEXT 0x0008       /* (?) */
+#define WPM_CBCTLDATA 0x0010     /* (?) */
+#define WPM_CBPRESPARAMS 0x0020  /* (?) */
+
+/* ---- window positioning: SWP_* and AWP_* ------------------------------------- */
+#define SWP_SIZE 0x0001
+#define SWP_MOVE 0x0002
+#define SWP_ZORDER 0x0004
+#define SWP_SHOW 0x0008
+#define SWP_HIDE 0x0010
+#define SWP_NOREDRAW 0x0020
+#define SWP_NOADJUST 0x0040
+#define SWP_ACTIVATE 0x0080
+#define SWP_DEACTIVATE 0x0100
+#define SWP_EXTSTATECHANGE 0x0200
+#define SWP_MINIMIZE 0x0400
+#define SWP_MAXIMIZE 0x0800
+#define SWP_RESTORE 0x1000
+#define SWP_FOCUSACTIVATE 0x2000
+#define SWP_FOCUSDEACTIVATE 0x4000
+#define SWP_NOAUTOCLOSE 0x8000
+
+#define AWP_MINIMIZED 0x00010000
+#define AWP_MAXIMIZED 0x00020000
+#define AWP_RESTORED 0x00040000
+#define AWP_ACTIVATE 0x00080000
+#define AWP_DEACTIVATE 0x00100000
+
+/* ---- keyboard: KC_* flags and VK_* virtual keys ------------------------------- */
+#define KC_NONE 0x0000
+#define KC_CHAR 0x0001
+#define KC_VIRTUALKEY 0x0002
+#define KC_SCANCODE 0x0004
+#define KC_SHIFT 0x0008
+#define KC_CTRL 0x0010
+#define KC_ALT 0x0020
+#define KC_KEYUP 0x0040
+#define KC_PREVDOWN 0x0080
+#define KC_LONEKEY 0x0100
+#define KC_DEADKEY 0x0200
+#define KC_COMPOSITE 0x0400
+#define KC_INVALIDCOMP 0x0800
+#define KC_TOGGLE 0x1000
+#define KC_INVALIDCHAR 0x2000
+
+#define VK_BUTTON1 0x01
+#define VK_BUTTON2 0x02
+#define VK_BUTTON3 0x03
+#define VK_BREAK 0x04
+#define VK_BACKSPACE 0x05
+#define VK_TAB 0x06
+#define VK_BACKTAB 0x07
+#define VK_NEWLINE 0x08
+#define VK_SHIFT 0x09
+#define VK_CTRL 0x0A
+#define VK_ALT 0x0B
+#define VK_ALTGRAF 0x0C
+#define VK_PAUSE 0x0D
+#define VK_CAPSLOCK 0x0E
+#define VK_ESC 0x0F
+#define VK_SPACE 0x10
+#define VK_PAGEUP 0x11
+#define VK_PAGEDOWN 0x12
+#define VK_END 0x13
+#define VK_HOME 0x14
+#define VK_LEFT 0x15
+#define VK_UP 0x16
+#define VK_RIGHT 0x17
+#define VK_DOWN 0x18
+#define VK_PRINTSCRN 0x19
+#define VK_INSERT 0x1A
+#define VK_DELETE 0x1B
+#define VK_SCRLLOCK 0x1C
+#define VK_NUMLOCK 0x1D
+#define VK_ENTER 0x1E
+#define VK_SYSRQ 0x1F
+#define VK_F1 0x20
+#define VK_F2 0x21
+#define VK_F3 0x22
+#define VK_F4 0x23
+#define VK_F5 0x24
+#define VK_F6 0x25
+#define VK_F7 0x26
+#define VK_F8 0x27
+#define VK_F9 0x28
+#define VK_F10 0x29
+#define VK_F11 0x2A
+#define VK_F12 0x2B
+#define VK_MENU VK_F10
+
+/* ---- frame creation flags, frame/window/class styles -------------------------- */
+#define FCF_TITLEBAR 0x00000001
+#define FCF_SYSMENU 0x00000002
+#define FCF_MENU 0x00000004
+#define FCF_SIZEBORDER 0x00000008
+#define FCF_MINBUTTON 0x00000010
+#define FCF_MAXBUTTON 0x00000020
+#define FCF_MINMAX 0x00000030
+#define FCF_VERTSCROLL 0x00000040
+#define FCF_HORZSCROLL 0x00000080
+#define FCF_DLGBORDER 0x00000100
+#define FCF_BORDER 0x00000200
+#define FCF_SHELLPOSITION 0x00000400
+#define FCF_TASKLIST 0x00000800
+#define FCF_NOBYTEALIGN 0x00001000
+#define FCF_NOMOVEWITHOWNER 0x00002000
+#define FCF_ICON 0x00004000
+#define FCF_ACCELTABLE 0x00008000
+#define FCF_SYSMODAL 0x00010000
+#define FCF_SCREENALIGN 0x00020000
+#define FCF_MOUSEALIGN 0x00040000
+#define FCF_HIDEBUTTON 0x01000000
+#define FCF_HIDEMAX 0x01000020
+#define FCF_CLOSEBUTTON 0x04000000
+#define FCF_AUTOICON 0x40000000
+#define FCF_STANDARD 0x0000CC3F
+
+#define FS_ICON 0x00000001
+#define FS_ACCELTABLE 0x00000002
+#define FS_SHELLPOSITION 0x00000004
+#define FS_TASKLIST 0x00000008
+#define FS_NOBYTEALIGN 0x00000010
+#define FS_NOMOVEWITHOWNER 0x00000020
+#define FS_SYSMODAL 0x00000040
+#define FS_DLGBORDER 0x00000080
+#define FS_BORDER 0x00000100
+#define FS_SCREENALIGN 0x00000200
+#define FS_MOUSEALIGN 0x00000400
+#define FS_SIZEBORDER 0x00000800
+#define FS_AUTOICON 0x00001000
+#define FS_STANDARD 0x0000000F
+
+#define WS_VISIBLE 0x80000000
+#define WS_DISABLED 0x40000000
+#define WS_CLIPCHILDREN 0x20000000
+#define WS_CLIPSIBLINGS 0x10000000
+#define WS_PARENTCLIP 0x08000000
+#define WS_SAVEBITS 0x04000000
+#define WS_SYNCPAINT 0x02000000
+#define WS_MINIMIZED 0x01000000
+#define WS_MAXIMIZED 0x00800000
+#define WS_ANIMATE 0x00400000
+#define WS_GROUP 0x00010000
+#define WS_TABSTOP 0x00020000
+#define WS_MULTISELECT 0x00040000
+
+#define CS_MOVENOTIFY 0x00000001
+#define CS_SIZEREDRAW 0x00000004
+#define CS_HITTEST 0x00000008
+#define CS_PUBLIC 0x00000010
+#define CS_FRAME 0x00000020
+#define CS_SYNCPAINT 0x02000000
+#define CS_SAVEBITS 0x04000000
+#define CS_PARENTCLIP 0x08000000
+#define CS_CLIPSIBLINGS 0x10000000
+#define CS_CLIPCHILDREN 0x20000000
+
+/* ---- system commands (WM_SYSCOMMAND, system and min/max menu items) ----------- */
+#define SC_SIZE 0x8000
+#define SC_MOVE 0x8001
+#define SC_MINIMIZE 0x8002
+#define SC_MAXIMIZE 0x8003
+#define SC_CLOSE 0x8004
+#define SC_NEXT 0x8005
+#define SC_APPMENU 0x8006
+#define SC_SYSMENU 0x8007
+#define SC_RESTORE 0x8008
+#define SC_NEXTFRAME 0x8009
+#define SC_NEXTWINDOW 0x8010
+#define SC_TASKMANAGER 0x8011
+#define SC_HIDE 0x802A
+
+/* ---- tracking (WinTrackRect, WM_TRACKFRAME) ------------------------------------ */
+#define TF_LEFT 0x0001
+#define TF_TOP 0x0002
+#define TF_RIGHT 0x0004
+#define TF_BOTTOM 0x0008
+#define TF_MOVE 0x000F
+#define TF_SETPOINTERPOS 0x0010
+#define TF_GRID 0x0020
+#define TF_STANDARD 0x0040
+#define TF_ALLINBOUNDARY 0x0080
+#define TF_VALIDATETRACKRECT 0x0100
+#define TF_PARTINBOUNDARY 0x0200
+
+#endif /* PMX_OS2_H */
