@@ -1137,4 +1137,359 @@ typedef PSZ *PPSZ;
 #define WA_NOTE 1
 #define WA_ERROR 2
 
+/* ---- text drawing (WinDrawText) and border drawing (WinDrawBorder) ------------- */
+#define DT_LEFT 0x00000000
+#define DT_QUERYEXTENT 0x00000002
+#define DT_UNDERSCORE 0x00000010
+#define DT_STRIKEOUT 0x00000020
+#define DT_TEXTATTRS 0x00000040
+#define DT_EXTERNALLEADING 0x00000080
+#define DT_CENTER 0x00000100
+#define DT_RIGHT 0x00000200
+#define DT_TOP 0x00000000
+#define DT_VCENTER 0x00000400
+#define DT_BOTTOM 0x00000800
+#define DT_HALFTONE 0x00001000
+#define DT_MNEMONIC 0x00002000
+#define DT_WORDBREAK 0x00004000
+#define DT_ERASERECT 0x00008000
+
+#define DB_PATCOPY 0x0000        /* (?) */
+#define DB_PATINVERT 0x0001      /* (?) */
+#define DB_DESTINVERT 0x0002     /* (?) */
+#define DB_AREAMIXMODE 0x0003    /* (?) */
+#define DB_ROP 0x0007            /* (?) */
+#define DB_INTERIOR 0x0008       /* (?) */
+#define DB_AREAATTRS 0x0010      /* (?) */
+#define DB_STANDARD 0x0100       /* (?) */
+#define DB_DLGBORDER 0x0200      /* (?) */
+
+/* ---- colour indexes, system colours, RGB values -------------------------------- */
+#define CLR_ERROR (-255)
+#define CLR_NOINDEX (-254)
+#define CLR_FALSE (-5)
+#define CLR_TRUE (-4)
+#define CLR_DEFAULT (-3)
+#define CLR_WHITE (-2)
+#define CLR_BLACK (-1)
+#define CLR_BACKGROUND 0
+#define CLR_BLUE 1
+#define CLR_RED 2
+#define CLR_PINK 3
+#define CLR_GREEN 4
+#define CLR_CYAN 5
+#define CLR_YELLOW 6
+#define CLR_NEUTRAL 7
+#define CLR_DARKGRAY 8
+#define CLR_DARKBLUE 9
+#define CLR_DARKRED 10
+#define CLR_DARKPINK 11
+#define CLR_DARKGREEN 12
+#define CLR_DARKCYAN 13
+#define CLR_BROWN 14
+#define CLR_PALEGRAY 15
+
+#define RGB_ERROR (-255)         /* (?) */
+#define RGB_BLACK 0x00000000
+#define RGB_BLUE 0x000000FF
+#define RGB_GREEN 0x0000FF00
+#define RGB_RED 0x00FF0000
+#define RGB_WHITE 0x00FFFFFF
+
+#define SYSCLR_APPWORKSPACE (-13)
+#define SYSCLR_INACTIVEBORDER (-14)
+#define SYSCLR_ACTIVEBORDER (-15)
+#define SYSCLR_TITLETEXT (-16)
+#define SYSCLR_WINDOWTEXT (-17)
+#define SYSCLR_MENUTEXT (-18)
+#define SYSCLR_WINDOWFRAME (-19)
+#define SYSCLR_WINDOW (-20)
+#define SYSCLR_MENU (-21)
+#define SYSCLR_INACTIVETITLE (-22)
+#define SYSCLR_ACTIVETITLE (-23)
+#define SYSCLR_BACKGROUND (-24)
+#define SYSCLR_WINDOWSTATICTEXT (-26)
+#define SYSCLR_OUTPUTTEXT (-27)
+#define SYSCLR_ACTIVETITLETEXT (-28)
+#define SYSCLR_INACTIVETITLETEXT (-29)
+#define SYSCLR_HILITEBACKGROUND (-32)
+#define SYSCLR_HILITEFOREGROUND (-33)
+#define SYSCLR_DIALOGBACKGROUND (-34)
+#define SYSCLR_ICONTEXT (-35)
+#define SYSCLR_SHADOW (-36)
+#define SYSCLR_BUTTONDEFAULT (-38)
+#define SYSCLR_BUTTONDARK (-39)
+#define SYSCLR_BUTTONMIDDLE (-40)
+#define SYSCLR_BUTTONLIGHT (-41)
+#define SYSCLR_FIELDBACKGROUND (-42)
+#define SYSCLR_PAGEBACKGROUND (-43)
+#define SYSCLR_ENTRYFIELD (-47)
+#define SYSCLR_CSYSCOLORS 41
+
+/* ---- fonts: FATTRS and FONTMETRICS flags, GpiQueryFonts options ----------------- */
+#define FATTR_SEL_ITALIC 0x0001
+#define FATTR_SEL_UNDERSCORE 0x0002
+#define FATTR_SEL_OUTLINE 0x0008
+#define FATTR_SEL_STRIKEOUT 0x0010
+#define FATTR_SEL_BOLD 0x0020
+#define FATTR_FONTUSE_NOMIX 0x0002
+#define FATTR_FONTUSE_OUTLINE 0x0004
+#define FATTR_FONTUSE_TRANSFORMABLE 0x0008
+#define FM_TYPE_FIXED 0x0001
+#define FM_DEFN_OUTLINE 0x0001
+#define FM_SEL_ITALIC 0x0001
+#define FM_SEL_BOLD 0x0020
+#define QF_PUBLIC 0x0001
+#define QF_PRIVATE 0x0002
+
+#define FONT_DEFAULT 1
+#define FONT_MATCH 2
+#define LCID_DEFAULT 0
+#define LCID_ERROR (-1)
+
+/* ---- device contexts (DevOpenDC, DevQueryCaps) ---------------------------------- */
+#define OD_SCREEN 0
+#define OD_QUEUED 2
+#define OD_DIRECT 5
+#define OD_INFO 6
+#define OD_METAFILE 7
+#define OD_MEMORY 8
+#define DEV_ERROR 0
+#define DEV_OK 1
+
+#define CAPS_WIDTH 4
+#define CAPS_HEIGHT 5
+#define CAPS_HORIZONTAL_RESOLUTION 8
+#define CAPS_VERTICAL_RESOLUTION 9
+#define CAPS_COLORS 14
+#define CAPS_COLOR_PLANES 15
+#define CAPS_COLOR_BITCOUNT 16
+#define CAPS_BITMAP_FORMATS 23
+
+/* ---- presentation spaces (GpiCreatePS) ----------------------------------------- */
+#define PU_ARBITRARY 0x0004
+#define PU_PELS 0x0008
+#define PU_LOMETRIC 0x000C
+#define PU_HIMETRIC 0x0010
+#define PU_LOENGLISH 0x0014
+#define PU_HIENGLISH 0x0018
+#define PU_TWIPS 0x001C
+#define GPIF_DEFAULT 0
+#define GPIF_SHORT 0x0100
+#define GPIF_LONG 0x0200
+#define GPIT_NORMAL 0
+#define GPIT_MICRO 0x1000
+#define GPIA_NOASSOC 0
+#define GPIA_ASSOC 0x4000
+
+/* ---- GPI results ---------------------------------------------------------------- */
+#define GPI_ERROR 0
+#define GPI_OK 1
+#define GPI_HITS 2
+#define GPI_ALTERROR (-1)        /* (?) */
+#define HBM_ERROR ((HBITMAP)-1)
+
+/* ---- drawing: primitives, mixes, colour tables ----------------------------------- */
+#define DRO_FILL 1
+#define DRO_OUTLINE 2
+#define DRO_OUTLINEFILL 3
+
+#define FM_DEFAULT 0
+#define FM_OR 1
+#define FM_OVERPAINT 2
+#define FM_XOR 4
+#define FM_LEAVEALONE 5
+#define BM_DEFAULT 0
+#define BM_OVERPAINT 2
+#define BM_LEAVEALONE 5
+
+#define LCOL_RESET 0x0001
+#define LCOL_REALIZABLE 0x0002   /* (?) */
+#define LCOL_PURECOLOR 0x0004    /* (?) */
+#define LCOLF_DEFAULT 0          /* (?) */
+#define LCOLF_INDRGB 1           /* (?) */
+#define LCOLF_CONSECRGB 2        /* (?) */
+#define LCOLF_RGB 3
+
+/* GpiQueryTextBox corners */
+#define TXTBOX_TOPLEFT 0         /* (?) */
+#define TXTBOX_BOTTOMLEFT 1      /* (?) */
+#define TXTBOX_TOPRIGHT 2        /* (?) */
+#define TXTBOX_BOTTOMRIGHT 3     /* (?) */
+#define TXTBOX_CONCAT 4          /* (?) */
+#define TXTBOX_COUNT 5
+
+/* ---- bitmaps and bit-block transfers -------------------------------------------- */
+#define CBM_INIT 0x0004
+#define BCA_UNCOMP 0
+
+#define ROP_SRCCOPY 0x00CC
+#define ROP_SRCPAINT 0x00EE
+#define ROP_SRCAND 0x0088
+#define ROP_SRCINVERT 0x0066
+#define ROP_SRCERASE 0x0044
+#define ROP_NOTSRCCOPY 0x0033
+#define ROP_NOTSRCERASE 0x0011
+#define ROP_MERGECOPY 0x00C0
+#define ROP_MERGEPAINT 0x00BB
+#define ROP_PATCOPY 0x00F0
+#define ROP_PATPAINT 0x00FB
+#define ROP_PATINVERT 0x005A
+#define ROP_DSTINVERT 0x0055
+#define ROP_ZERO 0x0000
+#define ROP_ONE 0x00FF
+
+#define BBO_OR 0
+#define BBO_AND 1
+#define BBO_IGNORE 2
+#define BBO_PAL_COLORS 4
+#define BBO_NO_COLOR_INFO 8
+
+/* ---- threads, processes and priorities ------------------------------------------ */
+#define CREATE_READY 0
+#define CREATE_SUSPENDED 1
+#define STACK_SPARSE 0
+#define STACK_COMMITTED 2
+#define EXIT_THREAD 0
+#define EXIT_PROCESS 1
+
+#define PRTYS_PROCESS 0
+#define PRTYS_PROCESSTREE 1
+#define PRTYS_THREAD 2
+#define PRTYC_NOCHANGE 0
+#define PRTYC_IDLETIME 1
+#define PRTYC_REGULAR 2
+#define PRTYC_TIMECRITICAL 3
+#define PRTYC_FOREGROUNDSERVER 4
+#define PRTYD_MINIMUM (-31)
+#define PRTYD_MAXIMUM 31
+
+/* ---- semaphores and queues ------------------------------------------------------ */
+#define DC_SEM_SHARED 0x01
+#define SEM_IMMEDIATE_RETURN 0UL
+#define SEM_INDEFINITE_WAIT ((ULONG)-1)
+
+#define QUE_FIFO 0
+#define QUE_LIFO 1
+#define QUE_PRIORITY 2
+#define QUE_NOCONVERT_ADDRESS 0
+#define QUE_CONVERT_ADDRESS 4
+#define DCWW_WAIT 0
+#define DCWW_NOWAIT 1
+
+/* ---- Control Program return codes ----------------------------------------------- */
+#define NO_ERROR 0
+#define ERROR_FILE_NOT_FOUND 2
+#define ERROR_PATH_NOT_FOUND 3
+#define ERROR_ACCESS_DENIED 5
+#define ERROR_INVALID_HANDLE 6
+#define ERROR_NOT_ENOUGH_MEMORY 8
+#define ERROR_BAD_FORMAT 11
+#define ERROR_INVALID_ACCESS 12
+#define ERROR_BAD_LENGTH 24
+#define ERROR_INVALID_PARAMETER 87
+#define ERROR_INTERRUPT 95
+#define ERROR_TOO_MANY_SEM_REQUESTS 103
+#define ERROR_SEM_OWNER_DIED 105
+#define ERROR_PROTECTION_VIOLATION 115
+#define ERROR_INVALID_NAME 123
+#define ERROR_MOD_NOT_FOUND 126
+#define ERROR_PROC_NOT_FOUND 127
+#define ERROR_MAX_THRDS_REACHED 164
+#define ERROR_INVALID_ORDINAL 182
+#define ERROR_SEM_NOT_FOUND 187
+#define ERROR_INVALID_MODULETYPE 190
+#define ERROR_BAD_EXE_FORMAT 193
+#define ERROR_DUPLICATE_NAME 285
+#define ERROR_NOT_OWNER 288
+#define ERROR_TOO_MANY_HANDLES 290
+#define ERROR_TOO_MANY_OPENS 291
+#define ERROR_INIT_ROUTINE_FAILED 295
+#define ERROR_SEM_BUSY 301
+#define ERROR_INVALID_PROCID 303
+#define ERROR_INVALID_PDELTA 304
+#define ERROR_NOT_DESCENDANT 305
+#define ERROR_INVALID_PCLASS 307
+#define ERROR_INVALID_SCOPE 308
+#define ERROR_INVALID_THREADID 309
+#define ERROR_QUE_PROC_NOT_OWNED 330
+#define ERROR_QUE_DUPLICATE 332
+#define ERROR_QUE_ELEMENT_NOT_EXIST 333
+#define ERROR_QUE_NO_MEMORY 334
+#define ERROR_QUE_INVALID_NAME 335
+#define ERROR_QUE_INVALID_PRIORITY 336
+#define ERROR_QUE_INVALID_HANDLE 337
+#define ERROR_QUE_EMPTY 342
+#define ERROR_QUE_NAME_NOT_EXIST 343
+#define ERROR_INVALID_FREQUENCY 395
+#define ERROR_QUE_INVALID_WAIT 433
+#define ERROR_TIMEOUT 640
+#define ERROR_ENTRY_IS_CALLGATE 65079
+
+/* ---- PM error ids (WinGetLastError): severity and codes ------------------------- */
+#define SEVERITY_NOERROR 0x0000
+#define SEVERITY_WARNING 0x0004
+#define SEVERITY_ERROR 0x0008
+#define SEVERITY_SEVERE 0x000C
+#define SEVERITY_UNRECOVERABLE 0x0010
+#define PMERR_OK 0x0000
+#define PMERR_INVALID_HWND 0x1001              /* (?) */
+#define PMERR_INVALID_HMQ 0x1002               /* (?) */
+#define PMERR_PARAMETER_OUT_OF_RANGE 0x1003    /* (?) */
+#define PMERR_RESOURCE_NOT_FOUND 0x100A        /* (?) */
+#define PMERR_INVALID_FLAG 0x1019              /* (?) */
+
+/* ---- message queue access and hooks --------------------------------------------- */
+#define PM_NOREMOVE 0x0000
+#define PM_REMOVE 0x0001
+#define PM_MODEL_1X 0
+#define PM_MODEL_2X 1
+
+#define HK_SENDMSG 0
+#define HK_INPUT 1
+#define HK_MSGFILTER 2
+#define HK_JOURNALRECORD 3
+#define HK_JOURNALPLAYBACK 4
+#define HK_HELP 5
+#define HK_LOADER 6
+#define HK_REGISTERUSERMSG 7
+#define HK_MSGCONTROL 8
+#define HK_PLIST_ENTRY 9
+#define HK_PLIST_EXIT 10
+#define HK_FINDWORD 11
+#define HK_CODEPAGECHANGED 12
+#define HK_CALLHOOK 13
+#define HK_WINDOWDC 15
+#define HK_DESTROYWINDOW 16
+#define HK_CHECKMSGFILTER 20
+#define HK_MSGINPUT 21
+#define HK_LOCKUP 23
+#define HK_FLUSHBUF 24
+
+#define MSGF_DIALOGBOX 1
+#define MSGF_MESSAGEBOX 2        /* (?) */
+#define MSGF_DDEPOSTMSG 3        /* (?) */
+#define MSGF_TRACK 8
+#define MSGF_DRAG 0x0010         /* (?) */
+
+/* ---- string comparison (WinCompareStrings) -------------------------------------- */
+#define WCS_ERROR 0              /* (?) */
+#define WCS_EQ 1                 /* (?) */
+#define WCS_LT 2                 /* (?) */
+#define WCS_GT 3                 /* (?) */
+
+/* ---- switch list ---------------------------------------------------------------- */
+#define SWL_INVISIBLE 0x01
+#define SWL_GRAYED 0x02
+#define SWL_VISIBLE 0x04
+#define SWL_NOTJUMPABLE 0x01
+#define SWL_JUMPABLE 0x02
+
+#define PROG_DEFAULT 0
+#define PROG_FULLSCREEN 1
+#define PROG_WINDOWABLEVIO 2
+#define PROG_PM 3
+#define PROG_VDM 4
+#define PROG_WINDOWEDVDM 7
+
 #endif /* PMX_OS2_H */
