@@ -1366,7 +1366,7 @@ typedef PSZ *PPSZ;
 
 /* ---- semaphores and queues ------------------------------------------------------ */
 #define DC_SEM_SHARED 0x01
-#define SEM_IMMEDIATE_RETURN 0UL
+#define SEM_IMMEDIATE_RETURN 0
 #define SEM_INDEFINITE_WAIT ((ULONG)-1)
 
 #define QUE_FIFO 0
@@ -1491,5 +1491,439 @@ typedef PSZ *PPSZ;
 #define PROG_PM 3
 #define PROG_VDM 4
 #define PROG_WINDOWEDVDM 7
+
+/* ---- window and message structures --------------------------------------------- */
+typedef struct _SWP {
+    ULONG fl;
+    LONG cy;
+    LONG cx;
+    LONG y;
+    LONG x;
+    HWND hwndInsertBehind;
+    HWND hwnd;
+    ULONG ulReserved1;
+    ULONG ulReserved2;
+} SWP, *PSWP;
+
+typedef struct _QMSG {
+    HWND hwnd;
+    ULONG msg;
+    MPARAM mp1;
+    MPARAM mp2;
+    ULONG time;
+    POINTL ptl;
+    ULONG reserved;
+} QMSG, *PQMSG;
+
+/* The send-message hook's view of a message (mp2 first, as in PM). */
+typedef struct _SMHSTRUCT {
+    MPARAM mp2;
+    MPARAM mp1;
+    ULONG msg;
+    HWND hwnd;
+    ULONG model;
+} SMHSTRUCT, *PSMHSTRUCT;
+
+/* mp2 of WM_CREATE: the WinCreateWindow arguments in reverse order. */
+typedef struct _CREATESTRUCT {
+    PVOID pPresParams;
+    PVOID pCtlData;
+    ULONG id;
+    HWND hwndInsertBehind;
+    HWND hwndOwner;
+    LONG cy;
+    LONG cx;
+    LONG y;
+    LONG x;
+    ULONG flStyle;
+    PSZ pszText;
+    PSZ pszClass;
+    HWND hwndParent;
+} CREATESTRUCT, *PCREATESTRUCT;
+
+/* WM_SETWINDOWPARAMS / WM_QUERYWINDOWPARAMS; fsStatus holds WPM_* bits. */
+typedef struct _WNDPARAMS {
+    ULONG fsStatus;
+    ULONG cchText;
+    PSZ pszText;
+    ULONG cbPresParams;
+    PVOID pPresParams;
+    ULONG cbCtlData;
+    PVOID pCtlData;
+} WNDPARAMS, *PWNDPARAMS;
+
+typedef struct _TRACKINFO {
+    LONG cxBorder;
+    LONG cyBorder;
+    LONG cxGrid;
+    LONG cyGrid;
+    LONG cxKeyboard;
+    LONG cyKeyboard;
+    RECTL rclTrack;
+    RECTL rclBoundary;
+    POINTL ptlMinTrackSize;
+    POINTL ptlMaxTrackSize;
+    ULONG fs;
+} TRACKINFO, *PTRACKINFO;
+
+/* Overlays of the WM_CHAR and mouse-message parameters (low 32 bits of mp1, mp2). */
+typedef struct _CHRMSG {
+    USHORT fs;
+    UCHAR cRepeat;
+    UCHAR scancode;
+    USHORT chr;
+    USHORT vkey;
+} CHRMSG, *PCHRMSG;
+
+typedef struct _MSEMSG {
+    SHORT x;
+    SHORT y;
+    USHORT codeHitTest;
+    USHORT fsInp;
+} MSEMSG, *PMSEMSG;
+
+/* mp2 of WM_DRAWITEM. */
+typedef struct _OWNERITEM {
+    HWND hwnd;
+    HPS hps;
+    ULONG fsState;
+    ULONG fsAttribute;
+    ULONG fsStateOld;
+    ULONG fsAttributeOld;
+    RECTL rclItem;
+    LONG idItem;
+    ULONG hItem;
+} OWNERITEM, *POWNERITEM;
+
+/* ---- presentation parameter blocks ---------------------------------------------- */
+typedef struct _PARAM {
+    ULONG id;
+    ULONG cb;
+    BYTE ab[1];
+} PARAM, *PPARAM;
+
+typedef struct _PRESPARAMS {
+    ULONG cb;
+    PARAM aparam[1];
+} PRESPARAMS, *PPRESPARAMS;
+
+/* ---- control data structures ----------------------------------------------------- */
+#pragma pack(push, 2)
+typedef struct _FRAMECDATA {
+    USHORT cb;
+    ULONG flCreateFlags;
+    USHORT hmodResources;
+    USHORT idResources;
+} FRAMECDATA, *PFRAMECDATA;
+
+typedef struct _MENUITEM {
+    SHORT iPosition;
+    USHORT afStyle;
+    USHORT afAttribute;
+    USHORT id;
+    HWND hwndSubMenu;
+    ULONG hItem;
+} MENUITEM, *PMENUITEM;
+
+typedef struct _ENTRYFDATA {
+    USHORT cb;
+    USHORT cchEditLimit;
+    USHORT ichMinSel;
+    USHORT ichMaxSel;
+    PVOID pHWXCtlData;
+} ENTRYFDATA, *PENTRYFDATA;
+
+typedef struct _BTNCDATA {
+    USHORT cb;
+    USHORT fsCheckState;
+    USHORT fsHiliteState;
+    LHANDLE hImage;
+} BTNCDATA, *PBTNCDATA;
+#pragma pack(pop)
+
+/* mp2 of BN_PAINT for BS_USERBUTTON. */
+typedef struct _USERBUTTON {
+    HWND hwnd;
+    HPS hps;
+    ULONG fsState;
+    ULONG fsStateOld;
+} USERBUTTON, *PUSERBUTTON;
+
+typedef struct _SLDCDATA {
+    ULONG cbSize;
+    USHORT usScale1Increments;
+    USHORT usScale1Spacing;
+    USHORT usScale2Increments;
+    USHORT usScale2Spacing;
+} SLDCDATA, *PSLDCDATA;
+
+typedef struct _SPBCDATA {
+    ULONG cbSize;
+    ULONG ulTextLimit;
+    LONG lLowerLimit;
+    LONG lUpperLimit;
+    ULONG idMasterSpb;
+    PVOID pHWXCtlData;
+} SPBCDATA, *PSPBCDATA;
+
+/* mp2 of BKN_PAGESELECTED and BKN_PAGESELECTEDPENDING. */
+typedef struct _PAGESELECTNOTIFY {
+    HWND hwndBook;
+    ULONG ulPageIdCur;
+    ULONG ulPageIdNew;
+} PAGESELECTNOTIFY, *PPAGESELECTNOTIFY;
+
+/* mp2 of BKN_PAGEDELETED. */
+typedef struct _DELETENOTIFY {
+    HWND hwndBook;
+    HWND hwndPage;
+    ULONG ulAppPageData;
+    HBITMAP hbmTab;
+} DELETENOTIFY, *PDELETENOTIFY;
+
+/* ---- font structures ------------------------------------------------------------- */
+typedef struct _FATTRS {
+    USHORT usRecordLength;
+    USHORT fsSelection;
+    LONG lMatch;
+    CHAR szFacename[FACESIZE];
+    USHORT idRegistry;
+    USHORT usCodePage;
+    LONG lMaxBaselineExt;
+    LONG lAveCharWidth;
+    USHORT fsType;
+    USHORT fsFontUse;
+} FATTRS, *PFATTRS;
+
+typedef struct _PANOSE {
+    BYTE bFamilyType;
+    BYTE bSerifStyle;
+    BYTE bWeight;
+    BYTE bProportion;
+    BYTE bContrast;
+    BYTE bStrokeVariation;
+    BYTE bArmStyle;
+    BYTE bLetterform;
+    BYTE bMidline;
+    BYTE bXHeight;
+    BYTE fbPassedISO;
+    BYTE fbFailedISO;
+} PANOSE, *PPANOSE;
+
+typedef struct _FONTMETRICS {
+    CHAR szFamilyname[FACESIZE];
+    CHAR szFacename[FACESIZE];
+    USHORT idRegistry;
+    USHORT usCodePage;
+    LONG lEmHeight;
+    LONG lXHeight;
+    LONG lMaxAscender;
+    LONG lMaxDescender;
+    LONG lLowerCaseAscent;
+    LONG lLowerCaseDescent;
+    LONG lInternalLeading;
+    LONG lExternalLeading;
+    LONG lAveCharWidth;
+    LONG lMaxCharInc;
+    LONG lEmInc;
+    LONG lMaxBaselineExt;
+    SHORT sCharSlope;
+    SHORT sInlineDir;
+    SHORT sCharRot;
+    USHORT usWeightClass;
+    USHORT usWidthClass;
+    SHORT sXDeviceRes;
+    SHORT sYDeviceRes;
+    SHORT sFirstChar;
+    SHORT sLastChar;
+    SHORT sDefaultChar;
+    SHORT sBreakChar;
+    SHORT sNominalPointSize;
+    SHORT sMinimumPointSize;
+    SHORT sMaximumPointSize;
+    USHORT fsType;
+    USHORT fsDefn;
+    USHORT fsSelection;
+    USHORT fsCapabilities;
+    LONG lSubscriptXSize;
+    LONG lSubscriptYSize;
+    LONG lSubscriptXOffset;
+    LONG lSubscriptYOffset;
+    LONG lSuperscriptXSize;
+    LONG lSuperscriptYSize;
+    LONG lSuperscriptXOffset;
+    LONG lSuperscriptYOffset;
+    LONG lUnderscoreSize;
+    LONG lUnderscorePosition;
+    LONG lStrikeoutSize;
+    LONG lStrikeoutPosition;
+    SHORT sKerningPairs;
+    SHORT sFamilyClass;
+    LONG lMatch;
+    LONG FamilyNameAtom;
+    LONG FaceNameAtom;
+    PANOSE panose;
+} FONTMETRICS, *PFONTMETRICS;
+
+/* ---- bitmap structures ----------------------------------------------------------- */
+typedef struct _RGB2 {
+    BYTE bBlue;
+    BYTE bGreen;
+    BYTE bRed;
+    BYTE fcOptions;
+} RGB2, *PRGB2;
+
+typedef struct _BITMAPINFOHEADER2 {
+    ULONG cbFix;
+    ULONG cx;
+    ULONG cy;
+    USHORT cPlanes;
+    USHORT cBitCount;
+    ULONG ulCompression;
+    ULONG cbImage;
+    ULONG cxResolution;
+    ULONG cyResolution;
+    ULONG cclrUsed;
+    ULONG cclrImportant;
+    USHORT usUnits;
+    USHORT usReserved;
+    USHORT usRecording;
+    USHORT usRendering;
+    ULONG cSize1;
+    ULONG cSize2;
+    ULONG ulColorEncoding;
+    ULONG ulIdentifier;
+} BITMAPINFOHEADER2, *PBITMAPINFOHEADER2;
+
+typedef struct _BITMAPINFO2 {
+    ULONG cbFix;
+    ULONG cx;
+    ULONG cy;
+    USHORT cPlanes;
+    USHORT cBitCount;
+    ULONG ulCompression;
+    ULONG cbImage;
+    ULONG cxResolution;
+    ULONG cyResolution;
+    ULONG cclrUsed;
+    ULONG cclrImportant;
+    USHORT usUnits;
+    USHORT usReserved;
+    USHORT usRecording;
+    USHORT usRendering;
+    ULONG cSize1;
+    ULONG cSize2;
+    ULONG ulColorEncoding;
+    ULONG ulIdentifier;
+    RGB2 argbColor[1];
+} BITMAPINFO2, *PBITMAPINFO2;
+
+/* ---- device open data (DevOpenDC) ------------------------------------------------ */
+typedef struct _DRIVDATA {
+    LONG cb;
+    LONG lVersion;
+    CHAR szDeviceName[32];
+    CHAR abGeneralData[1];
+} DRIVDATA, *PDRIVDATA;
+
+typedef struct _DEVOPENSTRUC {
+    PSZ pszLogAddress;
+    PSZ pszDriverName;
+    PDRIVDATA pdriv;
+    PSZ pszDataType;
+    PSZ pszComment;
+    PSZ pszQueueProcName;
+    PSZ pszQueueProcParams;
+    PSZ pszSpoolerParams;
+    PSZ pszNetworkParams;
+} DEVOPENSTRUC, *PDEVOPENSTRUC;
+typedef PSZ *PDEVOPENDATA;
+
+/* ---- Control Program structures -------------------------------------------------- */
+typedef struct _REQUESTDATA {
+    PID pid;
+    ULONG ulData;
+} REQUESTDATA, *PREQUESTDATA;
+
+typedef struct _TIB2 {
+    ULONG tib2_ultid;
+    ULONG tib2_ulpri;
+    ULONG tib2_version;
+    USHORT tib2_usMCCount;
+    USHORT tib2_fMCForceFlag;
+} TIB2, *PTIB2;
+
+typedef struct _TIB {
+    PVOID tib_pexchain;
+    PVOID tib_pstack;
+    PVOID tib_pstacklimit;
+    PTIB2 tib_ptib2;
+    ULONG tib_version;
+    ULONG tib_ordinal;
+} TIB, *PTIB;
+
+typedef struct _PIB {
+    ULONG pib_ulpid;
+    ULONG pib_ulppid;
+    ULONG pib_hmte;
+    PCHAR pib_pchcmd;
+    PCHAR pib_pchenv;
+    ULONG pib_flstatus;
+    ULONG pib_ultype;
+} PIB, *PPIB;
+
+/* ---- switch list structures ------------------------------------------------------- */
+typedef struct _SWCNTRL {
+    HWND hwnd;
+    HWND hwndIcon;
+    HPROGRAM hprog;
+    PID idProcess;
+    ULONG idSession;
+    ULONG uchVisibility;
+    ULONG fbJump;
+    CHAR szSwtitle[MAXNAMEL + 4];
+    ULONG bProgType;
+} SWCNTRL, *PSWCNTRL;
+
+typedef struct _SWENTRY {
+    HSWITCH hswitch;
+    SWCNTRL swctl;
+} SWENTRY, *PSWENTRY;
+
+typedef struct _SWBLOCK {
+    ULONG cswentry;
+    SWENTRY aswentry[1];
+} SWBLOCK, *PSWBLOCK;
+
+/* ---- layout checks for the pointer-free structures -------------------------------- */
+#ifdef __cplusplus
+#define PMX_STATIC_ASSERT(e, m) static_assert(e, m)
+#else
+#define PMX_STATIC_ASSERT(e, m) _Static_assert(e, m)
+#endif
+PMX_STATIC_ASSERT(sizeof(RECTL) == 16, "RECTL layout");
+PMX_STATIC_ASSERT(sizeof(SWP) == 36, "SWP layout");
+PMX_STATIC_ASSERT(sizeof(TRACKINFO) == 76, "TRACKINFO layout");
+PMX_STATIC_ASSERT(sizeof(CHRMSG) == 8, "CHRMSG layout");
+PMX_STATIC_ASSERT(sizeof(MSEMSG) == 8, "MSEMSG layout");
+PMX_STATIC_ASSERT(sizeof(OWNERITEM) == 48, "OWNERITEM layout");
+PMX_STATIC_ASSERT(sizeof(FRAMECDATA) == 10, "FRAMECDATA layout");
+PMX_STATIC_ASSERT(sizeof(MENUITEM) == 16, "MENUITEM layout");
+PMX_STATIC_ASSERT(sizeof(BTNCDATA) == 10, "BTNCDATA layout");
+PMX_STATIC_ASSERT(sizeof(SLDCDATA) == 12, "SLDCDATA layout");
+PMX_STATIC_ASSERT(sizeof(FATTRS) == 56, "FATTRS layout");
+PMX_STATIC_ASSERT(sizeof(FONTMETRICS) == 228, "FONTMETRICS layout");
+PMX_STATIC_ASSERT(offsetof(FONTMETRICS, lAveCharWidth) == 100, "FONTMETRICS layout");
+PMX_STATIC_ASSERT(offsetof(FONTMETRICS, lMaxBaselineExt) == 112, "FONTMETRICS layout");
+PMX_STATIC_ASSERT(offsetof(FONTMETRICS, fsSelection) == 148, "FONTMETRICS layout");
+PMX_STATIC_ASSERT(offsetof(FONTMETRICS, lMatch) == 204, "FONTMETRICS layout");
+PMX_STATIC_ASSERT(sizeof(BITMAPINFOHEADER2) == 64, "BITMAPINFOHEADER2 layout");
+PMX_STATIC_ASSERT(sizeof(RGB2) == 4, "RGB2 layout");
+PMX_STATIC_ASSERT(sizeof(REQUESTDATA) == 8, "REQUESTDATA layout");
+PMX_STATIC_ASSERT(sizeof(TIB2) == 16, "TIB2 layout");
+PMX_STATIC_ASSERT(sizeof(SWCNTRL) == 96, "SWCNTRL layout");
+PMX_STATIC_ASSERT(offsetof(SWCNTRL, szSwtitle) == 28, "SWCNTRL layout");
+PMX_STATIC_ASSERT(sizeof(SWENTRY) == 100, "SWENTRY layout");
+PMX_STATIC_ASSERT(sizeof(PAGESELECTNOTIFY) == 12, "PAGESELECTNOTIFY layout");
 
 #endif /* PMX_OS2_H */
