@@ -33,8 +33,25 @@
 #define _System
 #define PMX_EXPORT __attribute__((visibility("default")))
 
-/* A module's data shared by every process that loads it (DATA SINGLE SHARED). */
+/* A module's data shared by every process that loads it (DATA SINGLE SHARED).
+ * Mark each shared variable PMX_SHARED, e.g.  PMX_SHARED static HWND hwndNotify;
+ * DosLoadModule maps the module's "pmx_shared" section onto one shared-memory
+ * file per module, user and X display; the first process to load the module
+ * starts it from the module's initial values. The mapping works on whole pages,
+ * so every PMX_SHARED object starts a page, and the asm statement below ends
+ * every translation unit's part of the section on a page boundary (it goes into
+ * the section's last subsection, which the assembler places after all others):
+ * no other data ever shares a page with shared data. A module whose section is
+ * not laid out in whole pages is refused by DosLoadModule.
+ *
+ * Ordinals: DosQueryProcAddr(hmod, n, ...) with n > 0 looks the entry up by
+ * name in the module's optional exported table
+ *     extern "C" PMX_EXPORT const char* const pmx_ordinals[] = { "FIRST", "SECOND", NULL };
+ * a NULL-terminated list where index i names the entry of ordinal i + 1. */
 #define PMX_SHARED __attribute__((section("pmx_shared"), aligned(4096)))
+#if defined(__GNUC__) && defined(__ELF__)
+__asm__(".pushsection pmx_shared,\"aw\",@progbits\n.subsection 8191\n.balign 4096\n.popsection");
+#endif
 
 /* ---- basic types ---------------------------------------------------------- */
 typedef uint32_t ULONG;
@@ -1246,6 +1263,7 @@ typedef PSZ *PPSZ;
 #define FONT_MATCH 2
 #define LCID_DEFAULT 0
 #define LCID_ERROR (-1)
+#define LCID_ALL (-1)
 
 /* ---- device contexts (DevOpenDC, DevQueryCaps) ---------------------------------- */
 #define OD_SCREEN 0
@@ -1299,9 +1317,25 @@ typedef PSZ *PPSZ;
 #define FM_OVERPAINT 2
 #define FM_XOR 4
 #define FM_LEAVEALONE 5
+#define FM_AND 6
+#define FM_SUBTRACT 7
+#define FM_MASKSRCNOT 8
+#define FM_ZERO 9
+#define FM_NOTMERGESRC 10
+#define FM_NOTXORSRC 11
+#define FM_INVERT 12
+#define FM_MERGESRCNOT 13
+#define FM_NOTCOPYSRC 14
+#define FM_MERGENOTSRC 15
+#define FM_NOTMASKSRC 16
+#define FM_ONE 17
+#define FM_ERROR (-1)
 #define BM_DEFAULT 0
+#define BM_OR 1
 #define BM_OVERPAINT 2
+#define BM_XOR 4
 #define BM_LEAVEALONE 5
+#define BM_ERROR (-1)
 
 #define LCOL_RESET 0x0001
 #define LCOL_REALIZABLE 0x0002   /* (?) */
@@ -1925,5 +1959,317 @@ PMX_STATIC_ASSERT(sizeof(SWCNTRL) == 96, "SWCNTRL layout");
 PMX_STATIC_ASSERT(offsetof(SWCNTRL, szSwtitle) == 28, "SWCNTRL layout");
 PMX_STATIC_ASSERT(sizeof(SWENTRY) == 100, "SWENTRY layout");
 PMX_STATIC_ASSERT(sizeof(PAGESELECTNOTIFY) == 12, "PAGESELECTNOTIFY layout");
+
+/* ---- Control Program calls --------------------------------------------------------- */
+PMX_BEGIN_DECLS
+
+/* Threads, processes and timing */
+PMX_EXPORT APIRET APIENTRY DosCreateThread(PTID ptid, PFNTHREAD pfn, ULONG param, ULONG flag, ULONG cbStack);
+PMX_EXPORT VOID APIENTRY DosExit(ULONG action, ULONG result);
+PMX_EXPORT APIRET APIENTRY DosSleep(ULONG msec);
+PMX_EXPORT APIRET APIENTRY DosBeep(ULONG freq, ULONG dur);
+PMX_EXPORT APIRET APIENTRY DosSetPriority(ULONG scope, ULONG ulClass, LONG delta, ULONG PorTid);
+PMX_EXPORT APIRET APIENTRY DosGetInfoBlocks(PTIB *pptib, PPIB *pppib);
+
+/* Mutex semaphores */
+PMX_EXPORT APIRET APIENTRY DosCreateMutexSem(PSZ pszName, PHMTX phmtx, ULONG flAttr, BOOL32 fState);
+PMX_EXPORT APIRET APIENTRY DosOpenMutexSem(PSZ pszName, PHMTX phmtx);
+PMX_EXPORT APIRET APIENTRY DosRequestMutexSem(HMTX hmtx, ULONG ulTimeout);
+PMX_EXPORT APIRET APIENTRY DosReleaseMutexSem(HMTX hmtx);
+PMX_EXPORT APIRET APIENTRY DosCloseMutexSem(HMTX hmtx);
+
+/* Queues */
+PMX_EXPORT APIRET APIENTRY DosCreateQueue(PHQUEUE phq, ULONG priority, PSZ pszName);
+PMX_EXPORT APIRET APIENTRY DosOpenQueue(PPID ppid, PHQUEUE phq, PSZ pszName);
+PMX_EXPORT APIRET APIENTRY DosWriteQueue(HQUEUE hq, ULONG request, ULONG cbData, PVOID pbData, ULONG priority);
+PMX_EXPORT APIRET APIENTRY DosReadQueue(HQUEUE hq, PREQUESTDATA pRequest, PULONG pcbData, PPVOID ppbuf,
+                                        ULONG element, BOOL32 wait, PBYTE ppriority, HEV hsem);
+PMX_EXPORT APIRET APIENTRY DosPeekQueue(HQUEUE hq, PREQUESTDATA pRequest, PULONG pcbData, PPVOID ppbuf,
+                                        PULONG element, BOOL32 nowait, PBYTE ppriority, HEV hsem);
+PMX_EXPORT APIRET APIENTRY DosPurgeQueue(HQUEUE hq);
+PMX_EXPORT APIRET APIENTRY DosQueryQueue(HQUEUE hq, PULONG pcbEntries);
+PMX_EXPORT APIRET APIENTRY DosCloseQueue(HQUEUE hq);
+
+/* Modules */
+PMX_EXPORT APIRET APIENTRY DosLoadModule(PSZ pszName, ULONG cbName, PSZ pszModname, PHMODULE phmod);
+PMX_EXPORT APIRET APIENTRY DosQueryProcAddr(HMODULE hmod, ULONG ordinal, PSZ pszName, PFN *ppfn);
+PMX_EXPORT APIRET APIENTRY DosFreeModule(HMODULE hmod);
+PMX_EXPORT APIRET APIENTRY DosQueryModuleName(HMODULE hmod, ULONG cbName, PCHAR pch);
+
+PMX_END_DECLS
+
+/* ---- PM window manager calls ------------------------------------------------------- */
+PMX_BEGIN_DECLS
+
+/* Anchor blocks, message queues and messages */
+PMX_EXPORT HAB APIENTRY WinInitialize(ULONG flOptions);
+PMX_EXPORT BOOL APIENTRY WinTerminate(HAB hab);
+PMX_EXPORT HAB APIENTRY WinQueryAnchorBlock(HWND hwnd);
+PMX_EXPORT HMQ APIENTRY WinCreateMsgQueue(HAB hab, LONG cmsg);
+PMX_EXPORT BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq);
+PMX_EXPORT BOOL APIENTRY WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst,
+                                   ULONG msgFilterLast);
+PMX_EXPORT BOOL APIENTRY WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst,
+                                    ULONG msgFilterLast, ULONG fl);
+PMX_EXPORT MRESULT APIENTRY WinDispatchMsg(HAB hab, PQMSG pqmsg);
+PMX_EXPORT BOOL APIENTRY WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+PMX_EXPORT BOOL APIENTRY WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2);
+PMX_EXPORT MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+PMX_EXPORT MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+PMX_EXPORT BOOL APIENTRY WinQueryMsgPos(HAB hab, PPOINTL pptl);
+PMX_EXPORT ULONG APIENTRY WinQueryMsgTime(HAB hab);
+PMX_EXPORT ERRORID APIENTRY WinGetLastError(HAB hab);
+PMX_EXPORT ULONG APIENTRY WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);
+PMX_EXPORT BOOL APIENTRY WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
+PMX_EXPORT ULONG APIENTRY WinRequestMutexSem(HMTX hmtx, ULONG ulTimeout);
+
+/* Window classes, creation and destruction */
+PMX_EXPORT BOOL APIENTRY WinRegisterClass(HAB hab, PSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
+                                          ULONG cbWindowData);
+PMX_EXPORT HWND APIENTRY WinCreateWindow(HWND hwndParent, PSZ pszClass, PSZ pszName, ULONG flStyle, LONG x,
+                                         LONG y, LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind,
+                                         ULONG id, PVOID pCtlData, PVOID pPresParams);
+PMX_EXPORT HWND APIENTRY WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags,
+                                            PSZ pszClientClass, PSZ pszTitle, ULONG styleClient,
+                                            HMODULE hmod, ULONG idResources, PHWND phwndClient);
+PMX_EXPORT BOOL APIENTRY WinDestroyWindow(HWND hwnd);
+PMX_EXPORT PFNWP APIENTRY WinSubclassWindow(HWND hwnd, PFNWP pfnwp);
+PMX_EXPORT BOOL APIENTRY WinCalcFrameRect(HWND hwndFrame, PRECTL prcl, BOOL fClient);
+
+/* Position, size, visibility and enabling */
+PMX_EXPORT BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
+                                         ULONG fl);
+PMX_EXPORT BOOL APIENTRY WinSetMultWindowPos(HAB hab, PSWP pswp, ULONG cswp);
+PMX_EXPORT BOOL APIENTRY WinQueryWindowPos(HWND hwnd, PSWP pswp);
+PMX_EXPORT BOOL APIENTRY WinQueryWindowRect(HWND hwnd, PRECTL prclDest);
+PMX_EXPORT BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow);
+PMX_EXPORT BOOL APIENTRY WinEnableWindow(HWND hwnd, BOOL fEnable);
+PMX_EXPORT BOOL APIENTRY WinIsWindowEnabled(HWND hwnd);
+PMX_EXPORT BOOL APIENTRY WinIsWindowVisible(HWND hwnd);
+PMX_EXPORT BOOL APIENTRY WinEnableWindowUpdate(HWND hwnd, BOOL fEnable);
+PMX_EXPORT BOOL APIENTRY WinLockWindowUpdate(HWND hwndDesktop, HWND hwndLockUpdate);
+PMX_EXPORT BOOL APIENTRY WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, LONG cwpt);
+PMX_EXPORT BOOL APIENTRY WinTrackRect(HWND hwnd, HPS hps, PTRACKINFO pti);
+
+/* Window relationships and enumeration */
+PMX_EXPORT HWND APIENTRY WinQueryWindow(HWND hwnd, LONG cmd);
+PMX_EXPORT HWND APIENTRY WinWindowFromID(HWND hwndParent, ULONG id);
+PMX_EXPORT HWND APIENTRY WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren);
+PMX_EXPORT HWND APIENTRY WinQueryDesktopWindow(HAB hab, HDC hdc);
+PMX_EXPORT HWND APIENTRY WinQueryObjectWindow(HWND hwndDesktop);
+PMX_EXPORT HENUM APIENTRY WinBeginEnumWindows(HWND hwnd);
+PMX_EXPORT HWND APIENTRY WinGetNextWindow(HENUM henum);
+PMX_EXPORT BOOL APIENTRY WinEndEnumWindows(HENUM henum);
+PMX_EXPORT BOOL APIENTRY WinIsWindow(HAB hab, HWND hwnd);
+PMX_EXPORT BOOL APIENTRY WinIsChild(HWND hwnd, HWND hwndParent);
+PMX_EXPORT BOOL APIENTRY WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw);
+PMX_EXPORT BOOL APIENTRY WinSetOwner(HWND hwnd, HWND hwndNewOwner);
+PMX_EXPORT BOOL APIENTRY WinQueryWindowProcess(HWND hwnd, PPID ppid, PTID ptid);
+
+/* Window text, class and window words */
+PMX_EXPORT LONG APIENTRY WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer);
+PMX_EXPORT LONG APIENTRY WinQueryWindowTextLength(HWND hwnd);
+PMX_EXPORT BOOL APIENTRY WinSetWindowText(HWND hwnd, PSZ pszText);
+PMX_EXPORT LONG APIENTRY WinQueryClassName(HWND hwnd, LONG cchMax, PCH pch);
+PMX_EXPORT ULONG APIENTRY WinQueryWindowULong(HWND hwnd, LONG index);
+PMX_EXPORT USHORT APIENTRY WinQueryWindowUShort(HWND hwnd, LONG index);
+PMX_EXPORT PVOID APIENTRY WinQueryWindowPtr(HWND hwnd, LONG index);
+PMX_EXPORT BOOL APIENTRY WinSetWindowULong(HWND hwnd, LONG index, ULONG ul);
+PMX_EXPORT BOOL APIENTRY WinSetWindowUShort(HWND hwnd, LONG index, USHORT us);
+PMX_EXPORT BOOL APIENTRY WinSetWindowPtr(HWND hwnd, LONG index, PVOID p);
+
+/* Presentation parameters */
+PMX_EXPORT BOOL APIENTRY WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam);
+PMX_EXPORT ULONG APIENTRY WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf,
+                                            PVOID pbBuf, ULONG fs);
+PMX_EXPORT BOOL APIENTRY WinRemovePresParam(HWND hwnd, ULONG id);
+
+/* Activation, focus, capture and pointer */
+PMX_EXPORT HWND APIENTRY WinQueryActiveWindow(HWND hwndDesktop);
+PMX_EXPORT BOOL APIENTRY WinSetActiveWindow(HWND hwndDesktop, HWND hwnd);
+PMX_EXPORT BOOL APIENTRY WinSetFocus(HWND hwndDesktop, HWND hwndSetFocus);
+PMX_EXPORT HWND APIENTRY WinQueryFocus(HWND hwndDesktop);
+PMX_EXPORT BOOL APIENTRY WinFocusChange(HWND hwndDesktop, HWND hwndSetFocus, ULONG flFocusChange);
+PMX_EXPORT BOOL APIENTRY WinSetCapture(HWND hwndDesktop, HWND hwnd);
+PMX_EXPORT HWND APIENTRY WinQueryCapture(HWND hwndDesktop);
+PMX_EXPORT BOOL APIENTRY WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
+PMX_EXPORT BOOL APIENTRY WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
+PMX_EXPORT HPOINTER APIENTRY WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fLoad);
+PMX_EXPORT BOOL APIENTRY WinSetPointer(HWND hwndDesktop, HPOINTER hptrNew);
+PMX_EXPORT HPOINTER APIENTRY WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idres);
+PMX_EXPORT BOOL APIENTRY WinDestroyPointer(HPOINTER hptr);
+PMX_EXPORT BOOL APIENTRY WinAlarm(HWND hwndDesktop, ULONG rgfType);
+
+/* Painting */
+PMX_EXPORT BOOL APIENTRY WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren);
+PMX_EXPORT BOOL APIENTRY WinValidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren);
+PMX_EXPORT BOOL APIENTRY WinQueryUpdateRect(HWND hwnd, PRECTL prcl);
+PMX_EXPORT BOOL APIENTRY WinUpdateWindow(HWND hwnd);
+PMX_EXPORT HPS APIENTRY WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint);
+PMX_EXPORT BOOL APIENTRY WinEndPaint(HPS hps);
+PMX_EXPORT HPS APIENTRY WinGetPS(HWND hwnd);
+PMX_EXPORT BOOL APIENTRY WinReleasePS(HPS hps);
+PMX_EXPORT HDC APIENTRY WinOpenWindowDC(HWND hwnd);
+PMX_EXPORT HWND APIENTRY WinWindowFromDC(HDC hdc);
+PMX_EXPORT BOOL APIENTRY WinFillRect(HPS hps, PRECTL prcl, LONG lColor);
+PMX_EXPORT LONG APIENTRY WinDrawText(HPS hps, LONG cchText, PCH lpchText, PRECTL prcl, LONG clrFore,
+                                     LONG clrBack, ULONG flCmd);
+PMX_EXPORT BOOL APIENTRY WinDrawBorder(HPS hps, PRECTL prcl, LONG cx, LONG cy, LONG clrFore, LONG clrBack,
+                                       ULONG flCmd);
+
+/* System values and colours */
+PMX_EXPORT LONG APIENTRY WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
+PMX_EXPORT BOOL APIENTRY WinSetSysValue(HWND hwndDesktop, LONG iSysValue, LONG lValue);
+PMX_EXPORT LONG APIENTRY WinQuerySysColor(HWND hwndDesktop, LONG clr, LONG lReserved);
+PMX_EXPORT BOOL APIENTRY WinSetSysColors(HWND hwndDesktop, ULONG flOptions, ULONG flFormat, LONG clrFirst,
+                                         ULONG cclr, PLONG pclr);
+
+/* Resources, strings and menus */
+PMX_EXPORT LONG APIENTRY WinLoadString(HAB hab, HMODULE hmod, ULONG id, LONG cchMax, PSZ pchBuffer);
+PMX_EXPORT ULONG APIENTRY WinCompareStrings(HAB hab, ULONG idcp, ULONG idcc, PSZ psz1, PSZ psz2,
+                                            ULONG reserved);
+PMX_EXPORT HWND APIENTRY WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu);
+PMX_EXPORT HWND APIENTRY WinCreateMenu(HWND hwndParent, PVOID lpmt);
+PMX_EXPORT BOOL APIENTRY WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG x, LONG y,
+                                      LONG idItem, ULONG fs);
+
+/* Dialogs and message boxes */
+PMX_EXPORT ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PSZ pszText, PSZ pszCaption,
+                                        ULONG idWindow, ULONG flStyle);
+PMX_EXPORT ULONG APIENTRY WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
+                                    ULONG idDlg, PVOID pCreateParams);
+PMX_EXPORT HWND APIENTRY WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
+                                    ULONG idDlg, PVOID pCreateParams);
+PMX_EXPORT ULONG APIENTRY WinProcessDlg(HWND hwndDlg);
+PMX_EXPORT BOOL APIENTRY WinDismissDlg(HWND hwndDlg, ULONG usResult);
+PMX_EXPORT MRESULT APIENTRY WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
+PMX_EXPORT MRESULT APIENTRY WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2);
+PMX_EXPORT ULONG APIENTRY WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG lMaxText, PSZ pszText);
+PMX_EXPORT BOOL APIENTRY WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PSZ pszText);
+PMX_EXPORT BOOL APIENTRY WinQueryDlgItemShort(HWND hwndDlg, ULONG idItem, PSHORT pResult, BOOL fSigned);
+PMX_EXPORT BOOL APIENTRY WinSetDlgItemShort(HWND hwndDlg, ULONG idItem, USHORT usValue, BOOL fSigned);
+PMX_EXPORT HWND APIENTRY WinEnumDlgItem(HWND hwndDlg, HWND hwnd, ULONG code);
+PMX_EXPORT BOOL APIENTRY WinMapDlgPoints(HWND hwndDlg, PPOINTL prgwptl, ULONG cwpt, BOOL fCalcWindowCoords);
+
+/* Hooks and system lock-up */
+PMX_EXPORT BOOL APIENTRY WinSetHook(HAB hab, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE hmod);
+PMX_EXPORT BOOL APIENTRY WinReleaseHook(HAB hab, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE hmod);
+PMX_EXPORT BOOL APIENTRY WinLockupSystem(HAB hab);
+PMX_EXPORT BOOL APIENTRY WinUnlockSystem(HAB hab, PSZ pszPassword);
+
+/* Switch list */
+PMX_EXPORT HSWITCH APIENTRY WinQuerySwitchHandle(HWND hwnd, PID pid);
+PMX_EXPORT ULONG APIENTRY WinQuerySwitchEntry(HSWITCH hswitch, PSWCNTRL pswctl);
+PMX_EXPORT ULONG APIENTRY WinQuerySwitchList(HAB hab, PSWBLOCK pswblk, ULONG usDataLength);
+PMX_EXPORT HSWITCH APIENTRY WinAddSwitchEntry(PSWCNTRL pswctl);
+PMX_EXPORT ULONG APIENTRY WinChangeSwitchEntry(HSWITCH hswitch, PSWCNTRL pswctl);
+PMX_EXPORT ULONG APIENTRY WinRemoveSwitchEntry(HSWITCH hswitch);
+PMX_EXPORT ULONG APIENTRY WinSwitchToProgram(HSWITCH hswitch);
+
+PMX_END_DECLS
+
+/* ---- PM convenience macros over the calls above --------------------------------- */
+/* Result conversions that may be discarded without a warning when a macro is used as a statement. */
+static inline ULONG PmxULongFromMR(MRESULT mr) { return (ULONG)(uintptr_t)mr; }
+static inline LONG PmxShortFromMR(MRESULT mr) { return (LONG)(SHORT)(USHORT)(uintptr_t)mr; }
+static inline BOOL PmxBoolFromMR(MRESULT mr) { return mr != 0; }
+
+#define WinCheckButton(hwndDlg, id, usChkstate) \
+    PmxULongFromMR(WinSendDlgItemMsg(hwndDlg, id, BM_SETCHECK, MPFROMSHORT(usChkstate), MPVOID))
+#define WinQueryButtonCheckstate(hwndDlg, id) \
+    PmxULongFromMR(WinSendDlgItemMsg(hwndDlg, id, BM_QUERYCHECK, MPVOID, MPVOID))
+#define WinEnableControl(hwndDlg, id, fEnable) WinEnableWindow(WinWindowFromID(hwndDlg, id), fEnable)
+#define WinIsControlEnabled(hwndDlg, id) ((BOOL)WinIsWindowEnabled(WinWindowFromID(hwndDlg, id)))
+#define WinQueryDlgItemTextLength(hwndDlg, id) ((SHORT)WinQueryWindowTextLength(WinWindowFromID(hwndDlg, id)))
+
+#define WinDeleteLboxItem(hwndLbox, index) \
+    PmxShortFromMR(WinSendMsg(hwndLbox, LM_DELETEITEM, MPFROMLONG(index), MPVOID))
+#define WinInsertLboxItem(hwndLbox, index, psz) \
+    PmxShortFromMR(WinSendMsg(hwndLbox, LM_INSERTITEM, MPFROMLONG(index), MPFROMP(psz)))
+#define WinQueryLboxCount(hwndLbox) PmxShortFromMR(WinSendMsg(hwndLbox, LM_QUERYITEMCOUNT, MPVOID, MPVOID))
+#define WinQueryLboxItemText(hwndLbox, index, psz, cchMax) \
+    PmxShortFromMR(WinSendMsg(hwndLbox, LM_QUERYITEMTEXT, MPFROM2SHORT(index, cchMax), MPFROMP(psz)))
+#define WinQueryLboxItemTextLength(hwndLbox, index) \
+    ((SHORT)PmxShortFromMR(WinSendMsg(hwndLbox, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(index), MPVOID)))
+#define WinSetLboxItemText(hwndLbox, index, psz) \
+    PmxBoolFromMR(WinSendMsg(hwndLbox, LM_SETITEMTEXT, MPFROMLONG(index), MPFROMP(psz)))
+#define WinQueryLboxSelectedItem(hwndLbox) \
+    PmxShortFromMR(WinSendMsg(hwndLbox, LM_QUERYSELECTION, MPFROMLONG(LIT_FIRST), MPVOID))
+
+#define WinCheckMenuItem(hwndMenu, id, fcheck)                                       \
+    PmxBoolFromMR(WinSendMsg(hwndMenu, MM_SETITEMATTR, MPFROM2SHORT(id, TRUE),      \
+                             MPFROM2SHORT(MIA_CHECKED, (fcheck) ? MIA_CHECKED : 0)))
+#define WinIsMenuItemChecked(hwndMenu, id) \
+    PmxBoolFromMR(WinSendMsg(hwndMenu, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE), MPFROMLONG(MIA_CHECKED)))
+#define WinEnableMenuItem(hwndMenu, id, fEnable)                                     \
+    PmxBoolFromMR(WinSendMsg(hwndMenu, MM_SETITEMATTR, MPFROM2SHORT(id, TRUE),      \
+                             MPFROM2SHORT(MIA_DISABLED, (fEnable) ? 0 : MIA_DISABLED)))
+#define WinIsMenuItemEnabled(hwndMenu, id) \
+    (!PmxBoolFromMR(WinSendMsg(hwndMenu, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE), MPFROMLONG(MIA_DISABLED))))
+#define WinSetMenuItemText(hwndMenu, id, psz) \
+    PmxBoolFromMR(WinSendMsg(hwndMenu, MM_SETITEMTEXT, MPFROMLONG(id), MPFROMP(psz)))
+#define WinIsMenuItemValid(hwndMenu, id) \
+    PmxBoolFromMR(WinSendMsg(hwndMenu, MM_ISITEMVALID, MPFROM2SHORT(id, TRUE), MPFROMLONG(FALSE)))
+
+/* ---- GPI and device context calls ---------------------------------------------------- */
+PMX_BEGIN_DECLS
+
+/* Device contexts */
+PMX_EXPORT HDC APIENTRY DevOpenDC(HAB hab, LONG lType, PSZ pszToken, LONG lCount, PDEVOPENDATA pdopData,
+                                  HDC hdcComp);
+PMX_EXPORT HMF APIENTRY DevCloseDC(HDC hdc);
+PMX_EXPORT BOOL APIENTRY DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, PLONG alArray);
+
+/* Presentation spaces */
+PMX_EXPORT HPS APIENTRY GpiCreatePS(HAB hab, HDC hdc, PSIZEL psizlSize, ULONG flOptions);
+PMX_EXPORT BOOL APIENTRY GpiDestroyPS(HPS hps);
+PMX_EXPORT BOOL APIENTRY GpiAssociate(HPS hps, HDC hdc);
+PMX_EXPORT BOOL APIENTRY GpiErase(HPS hps);
+
+/* Bitmaps and bit-block transfers */
+PMX_EXPORT BOOL APIENTRY GpiQueryDeviceBitmapFormats(HPS hps, LONG lCount, PLONG alArray);
+PMX_EXPORT HBITMAP APIENTRY GpiCreateBitmap(HPS hps, PBITMAPINFOHEADER2 pbmpNew, ULONG flOptions,
+                                            PBYTE pbInitData, PBITMAPINFO2 pbmiInfoTable);
+PMX_EXPORT BOOL APIENTRY GpiDeleteBitmap(HBITMAP hbm);
+PMX_EXPORT HBITMAP APIENTRY GpiSetBitmap(HPS hps, HBITMAP hbm);
+PMX_EXPORT LONG APIENTRY GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, PBYTE pbBuffer,
+                                          PBITMAPINFO2 pbmiInfoTable);
+PMX_EXPORT LONG APIENTRY GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LONG lRop,
+                                   ULONG flOptions);
+
+/* Colours and mixes */
+PMX_EXPORT BOOL APIENTRY GpiSetColor(HPS hps, LONG lColor);
+PMX_EXPORT LONG APIENTRY GpiQueryColor(HPS hps);
+PMX_EXPORT BOOL APIENTRY GpiSetBackColor(HPS hps, LONG lColor);
+PMX_EXPORT LONG APIENTRY GpiQueryBackColor(HPS hps);
+PMX_EXPORT BOOL APIENTRY GpiSetMix(HPS hps, LONG lMixMode);
+PMX_EXPORT LONG APIENTRY GpiQueryMix(HPS hps);
+PMX_EXPORT BOOL APIENTRY GpiSetBackMix(HPS hps, LONG lMixMode);
+PMX_EXPORT LONG APIENTRY GpiQueryBackMix(HPS hps);
+PMX_EXPORT BOOL APIENTRY GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG lStart,
+                                                LONG lCount, PLONG alTable);
+
+/* Lines, boxes and the current position */
+PMX_EXPORT BOOL APIENTRY GpiMove(HPS hps, PPOINTL pptlPoint);
+PMX_EXPORT BOOL APIENTRY GpiSetCurrentPosition(HPS hps, PPOINTL pptlPoint);
+PMX_EXPORT BOOL APIENTRY GpiQueryCurrentPosition(HPS hps, PPOINTL pptlPoint);
+PMX_EXPORT LONG APIENTRY GpiLine(HPS hps, PPOINTL pptlEndPoint);
+PMX_EXPORT LONG APIENTRY GpiPolyLine(HPS hps, LONG lCount, PPOINTL aptlPoints);
+PMX_EXPORT LONG APIENTRY GpiBox(HPS hps, LONG lControl, PPOINTL pptlPoint, LONG lHRound, LONG lVRound);
+
+/* Text and fonts */
+PMX_EXPORT LONG APIENTRY GpiCharStringAt(HPS hps, PPOINTL pptlPoint, LONG lCount, PCH pchString);
+PMX_EXPORT LONG APIENTRY GpiCharString(HPS hps, LONG lCount, PCH pchString);
+PMX_EXPORT BOOL APIENTRY GpiQueryTextBox(HPS hps, LONG lCount1, PCH pchString, LONG lCount2,
+                                         PPOINTL aptlPoints);
+PMX_EXPORT LONG APIENTRY GpiCreateLogFont(HPS hps, PSTR8 pName, LONG lLcid, PFATTRS pfatAttrs);
+PMX_EXPORT BOOL APIENTRY GpiSetCharSet(HPS hps, LONG llcid);
+PMX_EXPORT BOOL APIENTRY GpiDeleteSetId(HPS hps, LONG lLcid);
+PMX_EXPORT BOOL APIENTRY GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics);
+PMX_EXPORT LONG APIENTRY GpiQueryFonts(HPS hps, ULONG flOptions, PSZ pszFacename, PLONG plReqFonts,
+                                       LONG lMetricsLength, PFONTMETRICS afmMetrics);
+PMX_EXPORT BOOL APIENTRY GpiSetCharBox(HPS hps, PSIZEF psizfxBox);
+
+PMX_END_DECLS
 
 #endif /* PMX_OS2_H */
