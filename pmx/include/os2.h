@@ -1411,6 +1411,15 @@ typedef PSZ *PPSZ;
 #define DCWW_WAIT 0
 #define DCWW_NOWAIT 1
 
+/* ---- memory allocation flags (DosAllocSharedMem, DosGiveSharedMem) -------------- */
+#define PAG_READ 0x0001          /* (?) */
+#define PAG_WRITE 0x0002         /* (?) */
+#define PAG_EXECUTE 0x0004       /* (?) */
+#define PAG_GUARD 0x0008         /* (?) */
+#define PAG_COMMIT 0x0010        /* (?) */
+#define OBJ_GETTABLE 0x0100      /* (?) */
+#define OBJ_GIVEABLE 0x0200      /* (?) */
+
 /* ---- Control Program return codes ----------------------------------------------- */
 #define NO_ERROR 0
 #define ERROR_FILE_NOT_FOUND 2
@@ -1996,6 +2005,11 @@ PMX_EXPORT APIRET APIENTRY DosQueryProcAddr(HMODULE hmod, ULONG ordinal, PSZ psz
 PMX_EXPORT APIRET APIENTRY DosFreeModule(HMODULE hmod);
 PMX_EXPORT APIRET APIENTRY DosQueryModuleName(HMODULE hmod, ULONG cbName, PCHAR pch);
 
+/* Shared memory */
+PMX_EXPORT APIRET APIENTRY DosAllocSharedMem(PPVOID ppb, PSZ pszName, ULONG cb, ULONG flag);
+PMX_EXPORT APIRET APIENTRY DosGiveSharedMem(PVOID pb, PID pid, ULONG flag);
+PMX_EXPORT APIRET APIENTRY DosFreeMem(PVOID pb);
+
 PMX_END_DECLS
 
 /* ---- PM window manager calls ------------------------------------------------------- */
@@ -2236,6 +2250,8 @@ PMX_EXPORT LONG APIENTRY GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans,
                                           PBITMAPINFO2 pbmiInfoTable);
 PMX_EXPORT LONG APIENTRY GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LONG lRop,
                                    ULONG flOptions);
+PMX_EXPORT LONG APIENTRY GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount, PPOINTL aptlPoints,
+                                     LONG lRop, ULONG flOptions);
 
 /* Colours and mixes */
 PMX_EXPORT BOOL APIENTRY GpiSetColor(HPS hps, LONG lColor);
