@@ -49,6 +49,14 @@ inline void writeFile(const std::string &path, const std::string &bytes)
     out << bytes;
 }
 
+// A numeric field and the value it must hold after text (a field name or a
+// line of the file).
+struct NumberCase {
+    const char *text;
+    LONG SETTINGS::*member;
+    LONG expected;
+};
+
 // Reads a configuration file holding bytes; returns readConfig's result.
 inline int readConfigText(const std::string &bytes)
 {

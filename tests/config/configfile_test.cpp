@@ -18,12 +18,6 @@ using ConfigWriter = ConfigTest;
 
 // ---- reader: numbers and ranges ---------------------------------------------
 
-struct NumberCase {
-    const char *line;
-    LONG SETTINGS::*member;
-    LONG expected;
-};
-
 TEST_F(ConfigReader, NumbersAreKeptWithinTheirRanges)
 {
     const std::vector<NumberCase> cases = {
@@ -79,8 +73,8 @@ TEST_F(ConfigReader, NumbersAreKeptWithinTheirRanges)
         {"WrapAround=1", &SETTINGS::WrapAround, 1},
     };
     for (const auto &c : cases) {
-        ASSERT_EQ(readConfigText(std::string(c.line) + "\r\n"), CONFIG_READ);
-        EXPECT_EQ(Settings.*c.member, c.expected) << c.line;
+        ASSERT_EQ(readConfigText(std::string(c.text) + "\r\n"), CONFIG_READ);
+        EXPECT_EQ(Settings.*c.member, c.expected) << c.text;
     }
 }
 

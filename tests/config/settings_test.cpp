@@ -5,15 +5,9 @@
 
 namespace {
 
-struct NumberDefault {
-    const char *field;
-    LONG SETTINGS::*member;
-    LONG expected;
-};
-
 TEST_F(ConfigTest, EveryNumberHasItsDefault)
 {
-    const std::vector<NumberDefault> cases = {
+    const std::vector<NumberCase> cases = {
         {"X-Desktops", &SETTINGS::X_Desktops, 3},
         {"Y-Desktops", &SETTINGS::Y_Desktops, 3},
         {"X-Start", &SETTINGS::X_Start, 1},
@@ -53,7 +47,7 @@ TEST_F(ConfigTest, EveryNumberHasItsDefault)
     for (const auto &c : cases) {
         Settings.*c.member = 12345;
         loadDefaults();
-        EXPECT_EQ(Settings.*c.member, c.expected) << c.field;
+        EXPECT_EQ(Settings.*c.member, c.expected) << c.text;
     }
 }
 
