@@ -1816,48 +1816,34 @@ typedef struct _RGB2 {
     BYTE fcOptions;
 } RGB2, *PRGB2;
 
-typedef struct _BITMAPINFOHEADER2 {
-    ULONG cbFix;
-    ULONG cx;
-    ULONG cy;
-    USHORT cPlanes;
-    USHORT cBitCount;
-    ULONG ulCompression;
-    ULONG cbImage;
-    ULONG cxResolution;
-    ULONG cyResolution;
-    ULONG cclrUsed;
-    ULONG cclrImportant;
-    USHORT usUnits;
-    USHORT usReserved;
-    USHORT usRecording;
-    USHORT usRendering;
-    ULONG cSize1;
-    ULONG cSize2;
-    ULONG ulColorEncoding;
+/* The fields shared by BITMAPINFOHEADER2 and BITMAPINFO2, in PM order. */
+#define PMX_BITMAPINFOHEADER2_FIELDS \
+    ULONG cbFix; \
+    ULONG cx; \
+    ULONG cy; \
+    USHORT cPlanes; \
+    USHORT cBitCount; \
+    ULONG ulCompression; \
+    ULONG cbImage; \
+    ULONG cxResolution; \
+    ULONG cyResolution; \
+    ULONG cclrUsed; \
+    ULONG cclrImportant; \
+    USHORT usUnits; \
+    USHORT usReserved; \
+    USHORT usRecording; \
+    USHORT usRendering; \
+    ULONG cSize1; \
+    ULONG cSize2; \
+    ULONG ulColorEncoding; \
     ULONG ulIdentifier;
+
+typedef struct _BITMAPINFOHEADER2 {
+    PMX_BITMAPINFOHEADER2_FIELDS
 } BITMAPINFOHEADER2, *PBITMAPINFOHEADER2;
 
 typedef struct _BITMAPINFO2 {
-    ULONG cbFix;
-    ULONG cx;
-    ULONG cy;
-    USHORT cPlanes;
-    USHORT cBitCount;
-    ULONG ulCompression;
-    ULONG cbImage;
-    ULONG cxResolution;
-    ULONG cyResolution;
-    ULONG cclrUsed;
-    ULONG cclrImportant;
-    USHORT usUnits;
-    USHORT usReserved;
-    USHORT usRecording;
-    USHORT usRendering;
-    ULONG cSize1;
-    ULONG cSize2;
-    ULONG ulColorEncoding;
-    ULONG ulIdentifier;
+    PMX_BITMAPINFOHEADER2_FIELDS
     RGB2 argbColor[1];
 } BITMAPINFO2, *PBITMAPINFO2;
 
@@ -1962,6 +1948,7 @@ PMX_STATIC_ASSERT(offsetof(FONTMETRICS, fsSelection) == 148, "FONTMETRICS layout
 PMX_STATIC_ASSERT(offsetof(FONTMETRICS, lMatch) == 204, "FONTMETRICS layout");
 PMX_STATIC_ASSERT(sizeof(BITMAPINFOHEADER2) == 64, "BITMAPINFOHEADER2 layout");
 PMX_STATIC_ASSERT(sizeof(RGB2) == 4, "RGB2 layout");
+PMX_STATIC_ASSERT(offsetof(BITMAPINFO2, argbColor) == 64, "BITMAPINFO2 layout");
 PMX_STATIC_ASSERT(sizeof(REQUESTDATA) == 8, "REQUESTDATA layout");
 PMX_STATIC_ASSERT(sizeof(TIB2) == 16, "TIB2 layout");
 PMX_STATIC_ASSERT(sizeof(SWCNTRL) == 96, "SWCNTRL layout");
