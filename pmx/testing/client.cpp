@@ -43,6 +43,9 @@ xcb_get_property_cookie_t requestProperty(xcb_connection_t* c, uint32_t win, uin
 
 Client::Client(const std::string& display)
 {
+    // An empty name would make xcb fall back to $DISPLAY, which may be the user's desktop.
+    if (display.empty())
+        throw std::runtime_error("no X display to connect to");
     int screenNumber = 0;
     conn_ = xcb_connect(display.c_str(), &screenNumber);
     if (xcb_connection_has_error(conn_)) {

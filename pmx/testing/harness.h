@@ -174,7 +174,8 @@ public:
     void buttonDown(int button);
     void buttonUp(int button);
     void click(int x, int y, int button = 1);
-    // keyDown/keyUp/key/type return false when no key produces the keysym (nothing is sent).
+    // A keysym no key produces is bound to a spare keycode first. keyDown/keyUp/key/type
+    // return false (and send nothing) when that is impossible.
     bool keyDown(uint32_t keysym);
     bool keyUp(uint32_t keysym);
     // Presses the modifiers in order, taps keysym (with Shift when its key needs it), releases

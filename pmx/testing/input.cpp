@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace pmx::testing {
@@ -72,13 +73,36 @@ void Client::loadKeyboardMapping()
 
 std::optional<Client::KeyStroke> Client::keyFor(uint32_t keysym)
 {
-    if (keysymsPerKeycode_ <= 0)
+    if (keysymsPerKeycode_ <= 0 || keysym == 0)
         return std::nullopt;
+    const size_t per = static_cast<size_t>(keysymsPerKeycode_);
     // Columns 0 and 1 are the unshifted and shifted symbols of the first group.
-    for (int column = 0; column < 2 && column < keysymsPerKeycode_; ++column)
-        for (size_t i = column; i < keymap_.size(); i += keysymsPerKeycode_)
+    for (size_t column = 0; column < 2 && column < per; ++column)
+        for (size_t i = column; i < keymap_.size(); i += per)
             if (keymap_[i] == keysym)
-                return KeyStroke{static_cast<uint8_t>(minKeycode_ + i / keysymsPerKeycode_), column == 1};
+                return KeyStroke{static_cast<uint8_t>(minKeycode_ + i / per), column == 1};
+    // No key has it: bind it to a keycode without symbols, the way xdotool-like tools do.
+    // Clients see the MappingNotify before the key event that uses the new binding.
+    for (size_t k = 0; k + per <= keymap_.size(); k += per) {
+        bool spare = true;
+        for (size_t c = 0; c < per && spare; ++c)
+            spare = keymap_[k + c] == 0;
+        if (!spare)
+            continue;
+        std::vector<uint32_t> syms(per, 0);
+        syms[0] = keysym;
+        if (per > 1)
+            syms[1] = keysym;
+        const auto keycode = static_cast<uint8_t>(minKeycode_ + k / per);
+        xcb_generic_error_t* error = xcb_request_check(
+            conn_, xcb_change_keyboard_mapping_checked(conn_, 1, keycode, static_cast<uint8_t>(per), syms.data()));
+        if (error) {
+            std::free(error);
+            return std::nullopt;
+        }
+        std::copy(syms.begin(), syms.end(), keymap_.begin() + static_cast<std::ptrdiff_t>(k));
+        return KeyStroke{keycode, false};
+    }
     return std::nullopt;
 }
 
@@ -140,9 +164,12 @@ bool Client::key(uint32_t keysym, const std::vector<uint32_t>& modifiers)
     if (!stroke)
         return false;
     std::vector<uint8_t> held;
-    for (uint32_t m : modifiers)
-        if (auto mod = keyFor(m))
-            held.push_back(mod->keycode);
+    for (uint32_t m : modifiers) {
+        auto mod = keyFor(m);
+        if (!mod)
+            return false;
+        held.push_back(mod->keycode);
+    }
     auto shift = keyFor(XK_Shift_L);
     if (stroke->shift && shift)
         held.push_back(shift->keycode);

@@ -114,8 +114,13 @@ Process Process::launch(std::vector<std::string> argv, const EnvOverrides& env,
     if (::pipe2(failPipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe2: " + std::string(std::strerror(errno)));
 
+    sigset_t noSignals;
+    sigemptyset(&noSignals);
     pid_t pid = ::fork();
     if (pid == 0) {
+        // The child starts clean whatever this process blocks or ignores.
+        ::sigprocmask(SIG_SETMASK, &noSignals, nullptr);
+        ::signal(SIGPIPE, SIG_DFL);
         ::setpgid(0, 0);
         ::dup2(in, 0);
         ::dup2(out, 1);

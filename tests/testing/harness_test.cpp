@@ -128,15 +128,17 @@ TEST(Harness, ClicksAndTypesIntoXterm)
 {
     TempDir dir;
     Client c;
-    auto xterm = Process::start({"xterm", "-T", "typing probe", "-geometry", "60x10+0+0", "-e", "/bin/sh"},
-                                {{"PS1", "$ "}, {"ENV", std::nullopt}}, dir.path.string());
+    auto xterm = Process::start({"xterm", "-u8", "-T", "typing probe", "-geometry", "60x10+0+0", "-e", "/bin/sh"},
+                                {{"LC_ALL", "C.UTF-8"}, {"ENV", std::nullopt}}, dir.path.string());
     uint32_t win = c.waitForWindow("typing probe");
     ASSERT_NE(win, 0u) << xterm.stderrText();
     auto g = c.geometry(win);
     ASSERT_TRUE(g);
     c.click(g->x + g->width / 2, g->y + g->height / 2);
-    ASSERT_TRUE(c.type("echo Hi_there > out.txt\n"));
-    ASSERT_TRUE(waitUntil([&] { return readFile(dir.path / "out.txt") == "Hi_there\n"; }))
+    // Shifted keys, and characters no key of the keymap produces.
+    const std::string text = "Hi_there \xc3\xa9\xe2\x98\x83";
+    ASSERT_TRUE(c.type("echo " + text + " > out.txt\n"));
+    ASSERT_TRUE(waitUntil([&] { return readFile(dir.path / "out.txt") == text + "\n"; }))
         << readFile(dir.path / "out.txt");
     ASSERT_TRUE(c.type("pwd > where.txt"));
     ASSERT_TRUE(c.key(XK_Return));
