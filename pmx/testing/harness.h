@@ -1,6 +1,9 @@
 // The test harness: a private X server per test binary, real child processes, waits on
 // conditions, and an X client that observes the screen and drives it through XTEST like a user.
 // Test code only; it talks to the X server directly through xcb.
+//
+// An X server test links pmx_testing_main (a main() that registers XServerEnvironment), writes
+// plain TEST()s and is registered with gtest_discover_tests(... PROPERTIES LABELS x11).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -201,6 +204,7 @@ private:
     };
     void sync();
     void fakeInput(uint8_t type, uint8_t detail, int x = 0, int y = 0);
+    bool keyEvent(uint8_t type, uint32_t keysym);
     void loadKeyboardMapping();
     std::optional<KeyStroke> keyFor(uint32_t keysym);
     std::vector<uint32_t> pixels(int x, int y, int w, int h);

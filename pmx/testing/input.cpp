@@ -142,20 +142,22 @@ void Client::click(int x, int y, int button)
     buttonUp(button);
 }
 
-bool Client::keyDown(uint32_t keysym)
+bool Client::keyEvent(uint8_t type, uint32_t keysym)
 {
     auto stroke = keyFor(keysym);
     if (stroke)
-        fakeInput(XCB_KEY_PRESS, stroke->keycode);
+        fakeInput(type, stroke->keycode);
     return stroke.has_value();
+}
+
+bool Client::keyDown(uint32_t keysym)
+{
+    return keyEvent(XCB_KEY_PRESS, keysym);
 }
 
 bool Client::keyUp(uint32_t keysym)
 {
-    auto stroke = keyFor(keysym);
-    if (stroke)
-        fakeInput(XCB_KEY_RELEASE, stroke->keycode);
-    return stroke.has_value();
+    return keyEvent(XCB_KEY_RELEASE, keysym);
 }
 
 bool Client::key(uint32_t keysym, const std::vector<uint32_t>& modifiers)

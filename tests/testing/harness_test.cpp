@@ -61,6 +61,24 @@ uint32_t createWindow(Client& c, uint32_t parent, int x, int y, int w, int h, ui
     return win;
 }
 
+// Decodes a PNG file to RGB rows; empty when it is not a valid PNG.
+struct Rgb {
+    unsigned width = 0, height = 0;
+    std::vector<png_byte> bytes;
+};
+Rgb readPng(const std::string& path)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return {};
+    image.format = PNG_FORMAT_RGB;
+    Rgb rgb{image.width, image.height, std::vector<png_byte>(PNG_IMAGE_SIZE(image))};
+    if (!png_image_finish_read(&image, nullptr, rgb.bytes.data(), 0, nullptr))
+        return {};
+    return rgb;
+}
+
 void mapAndFlush(Client& c, uint32_t win)
 {
     xcb_map_window(c.connection(), win);
@@ -180,19 +198,26 @@ TEST(Harness, ScreenshotAndPixelShowWhatIsOnScreen)
     TempDir dir;
     const std::string path = (dir.path / "shot.png").string();
     ASSERT_TRUE(c.screenshot(path));
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
-    image.format = PNG_FORMAT_RGB;
-    EXPECT_EQ(image.width, 1024u);
-    EXPECT_EQ(image.height, 768u);
-    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
-    const png_byte* p = &rgb[(320 * 1024 + 220) * 3];
+    Rgb rgb = readPng(path);
+    ASSERT_EQ(rgb.width, 1024u);
+    ASSERT_EQ(rgb.height, 768u);
+    const png_byte* p = &rgb.bytes[(320 * 1024 + 220) * 3];
     EXPECT_EQ(p[0], 0x33);
     EXPECT_EQ(p[1], 0x66);
     EXPECT_EQ(p[2], 0xcc);
     EXPECT_FALSE(c.screenshot((dir.path / "missing" / "shot.png").string()));
+}
+
+TEST(Harness, SavesAScreenshotWhenATestFails)
+{
+    const fs::path shot = fs::path(programPath("failures")) / "Probe.Fails.png";
+    fs::remove(shot);
+    auto probe = Process::start({programPath("harness_failure_probe")});
+    ASSERT_EQ(probe.wait(30000), 1) << probe.stdoutText() << probe.stderrText();
+    EXPECT_NE(probe.stdoutText().find("failing on purpose"), std::string::npos);
+    Rgb rgb = readPng(shot.string());
+    EXPECT_EQ(rgb.width, 1024u);
+    EXPECT_EQ(rgb.height, 768u);
 }
 
 TEST(Process, ReportsExitStatusAndCapturesOutput)
