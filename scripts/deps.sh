@@ -6,7 +6,7 @@ packages=(cmake g++ pkg-config make
   libxcb-xtest0-dev libxcb-xinput-dev libxcb-xkb-dev libxcb-shm0-dev libxcb-util-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libgtest-dev libbenchmark-dev
-  xvfb xserver-xephyr xterm x11-apps x11-utils)
+  xvfb xfonts-base xserver-xephyr xterm x11-apps x11-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
