@@ -62,9 +62,10 @@ public:
 private:
     friend class XServer;
     Process() = default;
-    // start(), with inheritFd (when >= 0) left open across exec under the same number.
+    // start(), with inheritFd (when >= 0) left open across exec under the same number, and,
+    // with dieWithParent, SIGTERM to the child when this process dies without cleaning up.
     static Process launch(std::vector<std::string> argv, const EnvOverrides& env,
-                          const std::string& cwd, int inheritFd);
+                          const std::string& cwd, int inheritFd, bool dieWithParent);
     bool poll();  // records the exit status if the child exited; never reaps
     void release();
 

@@ -3,6 +3,7 @@
 #include "harness.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,11 +86,11 @@ int openOrThrow(const std::string& path, int flags)
 
 Process Process::start(std::vector<std::string> argv, EnvOverrides env, std::string cwd)
 {
-    return launch(std::move(argv), env, cwd, -1);
+    return launch(std::move(argv), env, cwd, -1, false);
 }
 
 Process Process::launch(std::vector<std::string> argv, const EnvOverrides& env,
-                        const std::string& cwd, int inheritFd)
+                        const std::string& cwd, int inheritFd, bool dieWithParent)
 {
     if (argv.empty())
         throw std::invalid_argument("Process::start: empty argv");
@@ -116,8 +117,14 @@ Process Process::launch(std::vector<std::string> argv, const EnvOverrides& env,
 
     sigset_t noSignals;
     sigemptyset(&noSignals);
+    const pid_t parent = ::getpid();
     pid_t pid = ::fork();
     if (pid == 0) {
+        if (dieWithParent) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent)
+                ::_exit(127);
+        }
         // The child starts clean whatever this process blocks or ignores.
         ::sigprocmask(SIG_SETMASK, &noSignals, nullptr);
         ::signal(SIGPIPE, SIG_DFL);

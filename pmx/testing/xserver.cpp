@@ -1,5 +1,6 @@
 // XServer: a private Xvfb per test binary; the server picks a free display and reports it
-// through -displayfd, so any number of test binaries can run side by side.
+// through -displayfd, so any number of test binaries can run side by side. A test binary killed
+// on a timeout takes its server (and so the server's clients) with it.
 #include "harness.h"
 
 #include <fcntl.h>
@@ -61,7 +62,7 @@ XServer::XServer(int timeoutMs)
         process_ = Process::launch({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
                                     "1024x768x24", "-nolisten", "tcp", "-noreset", "+extension",
                                     "XTEST"},
-                                   {}, "", fds[1]);
+                                   {}, "", fds[1], true);
     } catch (...) {
         ::close(fds[0]);
         ::close(fds[1]);
