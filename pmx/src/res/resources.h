@@ -1,0 +1,53 @@
+// resources.h - what the rest of pmx uses of the compiled resource tables.
+//
+// Lookups by module and id over every table registered by generated code
+// (pmx_resources.h), icon pointers created from ICON resources, mnemonic
+// letters of "~" texts, and the dialog-unit rule.
+#pragma once
+
+#include <os2.h>
+#include <pmx_resources.h>
+
+#include <memory>
+#include <vector>
+
+namespace pmx::res {
+
+// ---- lookup: hmod NULLHANDLE is the executable; the result lives as long as
+// ---- the module stays loaded. nullptr when there is no such resource.
+const DialogTemplate *findDialog(HMODULE hmod, ULONG id);
+const MenuTemplate *findMenu(HMODULE hmod, ULONG id);
+const IconTemplate *findIcon(HMODULE hmod, ULONG id);
+const char *findString(HMODULE hmod, ULONG id);
+
+// ---- pointers and icons (HPOINTER) ----
+struct IconImage {
+    LONG cx = 0, cy = 0;
+    std::vector<uint32_t> pixels; // 0xAARRGGBB, top row first
+};
+// A new pointer handle owning a copy of the image (never NULLHANDLE).
+HPOINTER createPointer(IconImage image);
+// The image behind a pointer handle, nullptr when the handle is not valid.
+std::shared_ptr<const IconImage> iconPixels(HPOINTER hptr);
+
+// ---- mnemonics ----
+// The character after the first single '~' of a menu or control text ("~~"
+// is a literal tilde), 0 when the text has none.
+char mnemonic(const char *text);
+
+// ---- dialog units ----
+// Average character width and height (max baseline extent) of the default
+// dialog font, in pels: 1 horizontal unit is cxChar / 4, 1 vertical unit cyChar / 8.
+struct DialogUnitScale {
+    LONG cxChar;
+    LONG cyChar;
+};
+DialogUnitScale dialogUnitScale();
+// Dialog units to pels and back (integer arithmetic truncating toward zero).
+POINTL dialogUnitsToPixels(POINTL du);
+POINTL pixelsToDialogUnits(POINTL px);
+// A template rectangle (x, y, cx, cy in dialog units) in pels: corners are
+// converted, so adjacent rectangles stay adjacent.
+RECTL dialogRectToPixels(LONG x, LONG y, LONG cx, LONG cy);
+
+} // namespace pmx::res
