@@ -75,13 +75,23 @@ std::optional<Client::KeyStroke> Client::keyFor(uint32_t keysym)
 {
     if (keysymsPerKeycode_ <= 0 || keysym == 0)
         return std::nullopt;
+    auto mapped = [&]() -> std::optional<KeyStroke> {
+        const size_t per = static_cast<size_t>(keysymsPerKeycode_);
+        // Columns 0 and 1 are the unshifted and shifted symbols of the first group.
+        for (size_t column = 0; column < 2 && column < per; ++column)
+            for (size_t i = column; i < keymap_.size(); i += per)
+                if (keymap_[i] == keysym)
+                    return KeyStroke{static_cast<uint8_t>(minKeycode_ + i / per), column == 1};
+        return std::nullopt;
+    };
+    if (auto stroke = mapped())
+        return stroke;
+    // Another client may have bound keys since the mapping was read.
+    loadKeyboardMapping();
+    if (auto stroke = mapped())
+        return stroke;
     const size_t per = static_cast<size_t>(keysymsPerKeycode_);
-    // Columns 0 and 1 are the unshifted and shifted symbols of the first group.
-    for (size_t column = 0; column < 2 && column < per; ++column)
-        for (size_t i = column; i < keymap_.size(); i += per)
-            if (keymap_[i] == keysym)
-                return KeyStroke{static_cast<uint8_t>(minKeycode_ + i / per), column == 1};
-    // No key has it: bind it to a keycode without symbols, the way xdotool-like tools do.
+    // No key has it: bind it to a keycode without symbols.
     // Clients see the MappingNotify before the key event that uses the new binding.
     for (size_t k = 0; k + per <= keymap_.size(); k += per) {
         bool spare = true;
