@@ -7,6 +7,7 @@
 #define ID_ARROW     (ID_APP + 1)
 #define ID_LONG      ID_APP + 2   /* no parentheses: used as written */
 #define ID_EMPTY     4200
+#define ID_COND      4201
 #define ID_MENU      4099
 #define ID_DLG       4098
 #define ID_NODATA    4300

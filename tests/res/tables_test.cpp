@@ -185,6 +185,7 @@ TEST(ResourceTables, MenuTreeAndMnemonics)
 TEST(ResourceTables, StringsAndWinLoadString)
 {
     EXPECT_STREQ(findString(NULLHANDLE, ID_LONG), "Say \"hi\" \"twice\"\tand joined");
+    EXPECT_STREQ(findString(NULLHANDLE, ID_COND), "conditional");
     struct Case {
         ULONG id;
         LONG cchMax;
