@@ -127,20 +127,47 @@ private:
     // ---- ICON id "file" ----
     void icon(const Token &kw)
     {
-        Icon ic;
-        ic.where = kw.where;
-        ic.id = id();
+        Icon ic = resource(kw, res_.icons, "icon");
         ts_.accept(",");
         ic.path = string("icon file name");
-        for (const Icon &other : res_.icons)
-            if (other.id == ic.id) duplicate(kw.where, "icon", ic.id, other.where);
         res_.icons.push_back(std::move(ic));
     }
 
-    [[noreturn]] void duplicate(const Location &where, const char *what, uint32_t id, const Location &first)
+    // Refuses a second resource of a kind with the same id.
+    template <typename T>
+    void checkUnique(const std::vector<T> &existing, const T &item, const char *what)
     {
-        throw Error(where, std::string("duplicate ") + what + " id " + std::to_string(id) + " (first defined at " +
-                               first.file + ":" + std::to_string(first.line) + ")");
+        for (const T &other : existing)
+            if (other.id == item.id)
+                throw Error(item.where, std::string("duplicate ") + what + " id " + std::to_string(item.id) +
+                                            " (first defined at " + other.where.file + ":" +
+                                            std::to_string(other.where.line) + ")");
+    }
+
+    // The start of a resource statement: its id and load options.
+    template <typename T>
+    T resource(const Token &kw, const std::vector<T> &existing, const char *what)
+    {
+        T item;
+        item.where = kw.where;
+        item.id = id();
+        skipLoadOptions();
+        checkUnique(existing, item, what);
+        return item;
+    }
+
+    // ", x, y, cx, cy" of a dialog or control.
+    template <typename T>
+    void rectangle(T &item)
+    {
+        comma("before x");
+        item.x = coord();
+        comma("after x");
+        item.y = coord();
+        comma("after y");
+        item.cx = coord();
+        comma("after cx");
+        item.cy = coord();
     }
 
     // ---- STRINGTABLE ----
@@ -155,8 +182,7 @@ private:
             e.id = id();
             ts_.accept(",");
             e.text = string("string");
-            for (const StringEntry &other : res_.strings)
-                if (other.id == e.id) duplicate(e.where, "string", e.id, other.where);
+            checkUnique(res_.strings, e, "string");
             res_.strings.push_back(std::move(e));
         }
     }
@@ -164,12 +190,7 @@ private:
     // ---- MENU ----
     void menu(const Token &kw)
     {
-        Menu m;
-        m.where = kw.where;
-        m.id = id();
-        skipLoadOptions();
-        for (const Menu &other : res_.menus)
-            if (other.id == m.id) duplicate(kw.where, "menu", m.id, other.where);
+        Menu m = resource(kw, res_.menus, "menu");
         menuItems(m.items, kw.where);
         res_.menus.push_back(std::move(m));
     }
@@ -209,26 +230,14 @@ private:
     // ---- DLGTEMPLATE / DIALOG ----
     void dlgTemplate(const Token &kw)
     {
-        Dialog d;
-        d.where = kw.where;
-        d.id = id();
-        skipLoadOptions();
-        for (const Dialog &other : res_.dialogs)
-            if (other.id == d.id) duplicate(kw.where, "dialog", d.id, other.where);
+        Dialog d = resource(kw, res_.dialogs, "dialog");
         begin("after DLGTEMPLATE");
         Token t = ts_.next();
         if (!t.isIdent("DIALOG")) throw Error(t.where, "expected DIALOG, found " + describe(t));
         d.text = string("dialog title");
         comma("after the dialog title");
         d.windowId = id();
-        comma("after the dialog id");
-        d.x = coord();
-        comma("after x");
-        d.y = coord();
-        comma("after y");
-        d.cx = coord();
-        comma("after cx");
-        d.cy = coord();
+        rectangle(d);
         if (ts_.accept(",")) {
             d.style = bits();
             if (ts_.accept(",")) d.frameFlags = bits();
@@ -243,26 +252,9 @@ private:
         res_.dialogs.push_back(std::move(d));
     }
 
-    PresParam presParam()
-    {
-        PresParam p;
-        p.id = bits();
-        comma("after the presentation parameter id");
-        do {
-            if (ts_.peek().kind == TokenKind::String) {
-                std::string s = string("value");
-                p.data.insert(p.data.end(), s.begin(), s.end());
-                p.data.push_back(0);
-            } else {
-                appendLE(p.data, static_cast<uint64_t>(number()), 4);
-            }
-        } while (ts_.accept(","));
-        return p;
-    }
-
-    // CTLDATA: numbers are 16-bit words (32-bit with an L suffix), strings
-    // their bytes and a NUL.
-    std::vector<uint8_t> ctlData()
+    // A list of values: strings give their bytes and a NUL; numbers give
+    // wordBytes bytes, little-endian, or 4 when written with an L suffix.
+    std::vector<uint8_t> values(int wordBytes)
     {
         std::vector<uint8_t> out;
         do {
@@ -272,10 +264,20 @@ private:
                 out.push_back(0);
             } else {
                 Value v = evaluate(ts_);
-                appendLE(out, static_cast<uint64_t>(v.value), v.isLong ? 4 : 2);
+                appendLE(out, static_cast<uint64_t>(v.value), v.isLong ? 4 : wordBytes);
             }
         } while (ts_.accept(","));
         return out;
+    }
+
+    // PRESPARAMS id, value...: numbers are 4-byte LONGs.
+    PresParam presParam()
+    {
+        PresParam p;
+        p.id = bits();
+        comma("after the presentation parameter id");
+        p.data = values(4);
+        return p;
     }
 
     void setClass(Control &c, uint32_t value)
@@ -300,14 +302,7 @@ private:
             comma("after the control text");
         }
         c.id = id();
-        comma("after the control id");
-        c.x = coord();
-        comma("after x");
-        c.y = coord();
-        comma("after y");
-        c.cx = coord();
-        comma("after cx");
-        c.cy = coord();
+        rectangle(c);
         if (kind) {
             setClass(c, named(kind->className, kw.where, kw.text));
             c.style = named(kind->defaultStyle, kw.where, kw.text);
@@ -329,7 +324,7 @@ private:
         for (;;) {
             if (ts_.accept("PRESPARAMS")) c.presParams.push_back(presParam());
             else if (ts_.accept("CTLDATA")) {
-                std::vector<uint8_t> data = ctlData();
+                std::vector<uint8_t> data = values(2); // CTLDATA numbers are 16-bit words
                 c.ctlData.insert(c.ctlData.end(), data.begin(), data.end());
                 c.hasCtlData = true;
             } else break;
