@@ -47,7 +47,9 @@
  * Ordinals: DosQueryProcAddr(hmod, n, ...) with n > 0 looks the entry up by
  * name in the module's optional exported table
  *     extern "C" PMX_EXPORT const char* const pmx_ordinals[] = { "FIRST", "SECOND", NULL };
- * a NULL-terminated list where index i names the entry of ordinal i + 1. */
+ * a NULL-terminated list where index i names the entry of ordinal i + 1 (write
+ * extern "C" directly on it, not in an extern "C" { } block: a const table at
+ * namespace scope is otherwise internal and cannot be found). */
 #define PMX_SHARED __attribute__((section("pmx_shared"), aligned(4096)))
 #if defined(__GNUC__) && defined(__ELF__)
 __asm__(".pushsection pmx_shared,\"aw\",@progbits\n.subsection 8191\n.balign 4096\n.popsection");
@@ -1957,6 +1959,8 @@ PMX_STATIC_ASSERT(sizeof(SWENTRY) == 100, "SWENTRY layout");
 PMX_STATIC_ASSERT(sizeof(PAGESELECTNOTIFY) == 12, "PAGESELECTNOTIFY layout");
 
 /* ---- Control Program calls --------------------------------------------------------- */
+/* Names passed in (semaphores, queues, modules, entries) are const: a string
+ * literal may be passed directly. */
 PMX_BEGIN_DECLS
 
 /* Threads, processes and timing */
@@ -1968,15 +1972,15 @@ PMX_EXPORT APIRET APIENTRY DosSetPriority(ULONG scope, ULONG ulClass, LONG delta
 PMX_EXPORT APIRET APIENTRY DosGetInfoBlocks(PTIB *pptib, PPIB *pppib);
 
 /* Mutex semaphores */
-PMX_EXPORT APIRET APIENTRY DosCreateMutexSem(PSZ pszName, PHMTX phmtx, ULONG flAttr, BOOL32 fState);
-PMX_EXPORT APIRET APIENTRY DosOpenMutexSem(PSZ pszName, PHMTX phmtx);
+PMX_EXPORT APIRET APIENTRY DosCreateMutexSem(PCSZ pszName, PHMTX phmtx, ULONG flAttr, BOOL32 fState);
+PMX_EXPORT APIRET APIENTRY DosOpenMutexSem(PCSZ pszName, PHMTX phmtx);
 PMX_EXPORT APIRET APIENTRY DosRequestMutexSem(HMTX hmtx, ULONG ulTimeout);
 PMX_EXPORT APIRET APIENTRY DosReleaseMutexSem(HMTX hmtx);
 PMX_EXPORT APIRET APIENTRY DosCloseMutexSem(HMTX hmtx);
 
 /* Queues */
-PMX_EXPORT APIRET APIENTRY DosCreateQueue(PHQUEUE phq, ULONG priority, PSZ pszName);
-PMX_EXPORT APIRET APIENTRY DosOpenQueue(PPID ppid, PHQUEUE phq, PSZ pszName);
+PMX_EXPORT APIRET APIENTRY DosCreateQueue(PHQUEUE phq, ULONG priority, PCSZ pszName);
+PMX_EXPORT APIRET APIENTRY DosOpenQueue(PPID ppid, PHQUEUE phq, PCSZ pszName);
 PMX_EXPORT APIRET APIENTRY DosWriteQueue(HQUEUE hq, ULONG request, ULONG cbData, PVOID pbData, ULONG priority);
 PMX_EXPORT APIRET APIENTRY DosReadQueue(HQUEUE hq, PREQUESTDATA pRequest, PULONG pcbData, PPVOID ppbuf,
                                         ULONG element, BOOL32 wait, PBYTE ppriority, HEV hsem);
@@ -1987,8 +1991,8 @@ PMX_EXPORT APIRET APIENTRY DosQueryQueue(HQUEUE hq, PULONG pcbEntries);
 PMX_EXPORT APIRET APIENTRY DosCloseQueue(HQUEUE hq);
 
 /* Modules */
-PMX_EXPORT APIRET APIENTRY DosLoadModule(PSZ pszName, ULONG cbName, PSZ pszModname, PHMODULE phmod);
-PMX_EXPORT APIRET APIENTRY DosQueryProcAddr(HMODULE hmod, ULONG ordinal, PSZ pszName, PFN *ppfn);
+PMX_EXPORT APIRET APIENTRY DosLoadModule(PSZ pszName, ULONG cbName, PCSZ pszModname, PHMODULE phmod);
+PMX_EXPORT APIRET APIENTRY DosQueryProcAddr(HMODULE hmod, ULONG ordinal, PCSZ pszName, PFN *ppfn);
 PMX_EXPORT APIRET APIENTRY DosFreeModule(HMODULE hmod);
 PMX_EXPORT APIRET APIENTRY DosQueryModuleName(HMODULE hmod, ULONG cbName, PCHAR pch);
 
