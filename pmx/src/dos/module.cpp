@@ -42,8 +42,9 @@ struct ModuleRegistry {
 
 ModuleRegistry& registry()
 {
-    static ModuleRegistry instance;
-    return instance;
+    // Never destroyed: threads may still use it while the process exits.
+    static ModuleRegistry* instance = new ModuleRegistry;
+    return *instance;
 }
 
 std::string lowerCase(std::string s)

@@ -48,16 +48,9 @@ struct MutexRegistry {
 
 MutexRegistry& registry()
 {
-    static MutexRegistry instance;
-    return instance;
-}
-
-// Validates a semaphore name and gives its canonical form; false for a bad name.
-bool semaphoreName(PCSZ name, std::string& canonical)
-{
-    canonical = canonicalName(name);
-    return canonical.size() > kPrefix.size() && canonical.size() <= 255 &&
-           canonical.compare(0, kPrefix.size(), kPrefix) == 0;
+    // Never destroyed: threads may still use it while the process exits.
+    static MutexRegistry* instance = new MutexRegistry;
+    return *instance;
 }
 
 // Takes the cross-process owner lock of a named semaphore before the deadline.
@@ -91,7 +84,7 @@ APIRET APIENTRY DosCreateMutexSem(PCSZ pszName, PHMTX phmtx, ULONG flAttr, BOOL3
     MutexRegistry& reg = registry();
     std::unique_lock names(reg.namesMutex, std::defer_lock);
     if (pszName) {
-        if (!semaphoreName(pszName, sem->name))
+        if (!objectName(pszName, kPrefix, sem->name))
             return ERROR_INVALID_NAME;
         names.lock();
         if (reg.names.count(sem->name))
@@ -130,7 +123,7 @@ APIRET APIENTRY DosOpenMutexSem(PCSZ pszName, PHMTX phmtx)
         return NO_ERROR;
     }
     std::string name;
-    if (!semaphoreName(pszName, name))
+    if (!objectName(pszName, kPrefix, name))
         return ERROR_INVALID_NAME;
     if (auto it = reg.names.find(name); it != reg.names.end()) {
         if (auto sem = reg.handles.find(it->second)) {

@@ -118,6 +118,22 @@ std::string canonicalName(std::string_view name)
     return out;
 }
 
+bool objectName(const char* name, std::string_view prefix, std::string& canonical)
+{
+    if (!name)
+        return false;
+    canonical = canonicalName(name);
+    return canonical.size() > prefix.size() && canonical.size() <= 255 &&
+           canonical.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool stillLinked(int fd, const std::string& path)
+{
+    struct stat mine {}, linked {};
+    return fstat(fd, &mine) == 0 && stat(path.c_str(), &linked) == 0 && mine.st_ino == linked.st_ino &&
+           mine.st_dev == linked.st_dev;
+}
+
 bool tryLockByte(int fd, off_t byte, LockKind kind) { return setLock(fd, byte, kind, F_OFD_SETLK); }
 
 bool waitLockByte(int fd, off_t byte, LockKind kind) { return setLock(fd, byte, kind, F_OFD_SETLKW); }
@@ -182,9 +198,7 @@ NameFile::Result NameFile::create(const std::string& canonical, NameFile& out)
         }
         // The previous holder may have unlinked the file between our open and
         // our lock; the name is ours only if the path still leads to this file.
-        struct stat mine {}, linked {};
-        if (fstat(fd, &mine) == 0 && stat(path->c_str(), &linked) == 0 && mine.st_ino == linked.st_ino &&
-            mine.st_dev == linked.st_dev) {
+        if (stillLinked(fd, *path)) {
             out = NameFile();
             out.fd_ = fd;
             out.path_ = *path;

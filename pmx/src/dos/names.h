@@ -25,6 +25,13 @@ std::string fileNameFor(std::string_view text);
 // A name as PM compares it: ASCII upper case.
 std::string canonicalName(std::string_view name);
 
+// Checks an object name (a prefix such as \SEM32\ followed by at least one
+// character, 255 at most in all) and gives its canonical form; false for a bad name.
+bool objectName(const char* name, std::string_view prefix, std::string& canonical);
+
+// True while fd is still the file linked at path (its last holder may have removed it).
+bool stillLinked(int fd, const std::string& path);
+
 // Byte-range locks owned by an open file description (fcntl F_OFD_*): shared
 // by the threads of a process, released by the kernel with the last descriptor.
 enum class LockKind : short { Read, Write, None };

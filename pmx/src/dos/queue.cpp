@@ -66,24 +66,9 @@ struct QueueRegistry {
 
 QueueRegistry& registry()
 {
-    static QueueRegistry instance;
-    return instance;
-}
-
-bool queueName(PCSZ name, std::string& canonical)
-{
-    canonical = canonicalName(name);
-    return canonical.size() > kPrefix.size() && canonical.size() <= 255 &&
-           canonical.compare(0, kPrefix.size(), kPrefix) == 0;
-}
-
-void fill(const Element& e, PREQUESTDATA preq, PULONG pcbData, PPVOID ppbuf, PBYTE pbPriority)
-{
-    *preq = e.request;
-    *pcbData = e.cbData;
-    *ppbuf = e.pbData;
-    if (pbPriority)
-        *pbPriority = e.priority;
+    // Never destroyed: threads may still use it while the process exits.
+    static QueueRegistry* instance = new QueueRegistry;
+    return *instance;
 }
 
 // Waits until the element wanted (the one with this code, or the one after
@@ -109,6 +94,35 @@ APIRET waitFor(Queue& q, std::unique_lock<std::mutex>& lock, ULONG code, bool af
     }
 }
 
+// Reads (peeked == nullptr: takes the element with this code, 0 for the first)
+// or peeks (gives the element after this code, 0 for the first, and its code
+// in *peeked) an element, waiting for one if fWait is DCWW_WAIT.
+APIRET fetch(HQUEUE hq, PREQUESTDATA preq, PULONG pcbData, PPVOID ppbuf, ULONG code, PULONG peeked, BOOL32 fWait,
+             PBYTE pbPriority)
+{
+    auto q = registry().handles.find(hq);
+    if (!q)
+        return ERROR_QUE_INVALID_HANDLE;
+    if (!preq || !pcbData || !ppbuf)
+        return ERROR_INVALID_PARAMETER;
+    if (fWait != DCWW_WAIT && fWait != DCWW_NOWAIT)
+        return ERROR_QUE_INVALID_WAIT;
+    std::unique_lock lock(q->mutex);
+    std::deque<Element>::iterator it;
+    if (APIRET rc = waitFor(*q, lock, code, peeked != nullptr, fWait, it))
+        return rc;
+    *preq = it->request;
+    *pcbData = it->cbData;
+    *ppbuf = it->pbData;
+    if (pbPriority)
+        *pbPriority = it->priority;
+    if (peeked)
+        *peeked = it->code;
+    else
+        q->elements.erase(it);
+    return NO_ERROR;
+}
+
 } // namespace
 
 } // namespace pmx::dos
@@ -121,7 +135,7 @@ APIRET APIENTRY DosCreateQueue(PHQUEUE phq, ULONG flags, PCSZ pszName)
         return ERROR_INVALID_PARAMETER;
     auto q = std::make_shared<Queue>();
     q->order = flags & kOrderMask;
-    if (!pszName || !queueName(pszName, q->name))
+    if (!objectName(pszName, kPrefix, q->name))
         return ERROR_QUE_INVALID_NAME;
     QueueRegistry& reg = registry();
     std::lock_guard names(reg.namesMutex);
@@ -143,7 +157,7 @@ APIRET APIENTRY DosOpenQueue(PPID ppidOwner, PHQUEUE phq, PCSZ pszName)
     if (!ppidOwner || !phq)
         return ERROR_INVALID_PARAMETER;
     std::string name;
-    if (!pszName || !queueName(pszName, name))
+    if (!objectName(pszName, kPrefix, name))
         return ERROR_QUE_INVALID_NAME;
     QueueRegistry& reg = registry();
     std::lock_guard names(reg.namesMutex);
@@ -190,39 +204,15 @@ APIRET APIENTRY DosWriteQueue(HQUEUE hq, ULONG ulRequest, ULONG cbData, PVOID pb
 APIRET APIENTRY DosReadQueue(HQUEUE hq, PREQUESTDATA preq, PULONG pcbData, PPVOID ppbuf, ULONG ulElement,
                              BOOL32 fWait, PBYTE pbPriority, HEV)
 {
-    auto q = registry().handles.find(hq);
-    if (!q)
-        return ERROR_QUE_INVALID_HANDLE;
-    if (!preq || !pcbData || !ppbuf)
-        return ERROR_INVALID_PARAMETER;
-    if (fWait != DCWW_WAIT && fWait != DCWW_NOWAIT)
-        return ERROR_QUE_INVALID_WAIT;
-    std::unique_lock lock(q->mutex);
-    std::deque<Element>::iterator it;
-    if (APIRET rc = waitFor(*q, lock, ulElement, false, fWait, it))
-        return rc;
-    fill(*it, preq, pcbData, ppbuf, pbPriority);
-    q->elements.erase(it);
-    return NO_ERROR;
+    return fetch(hq, preq, pcbData, ppbuf, ulElement, nullptr, fWait, pbPriority);
 }
 
 APIRET APIENTRY DosPeekQueue(HQUEUE hq, PREQUESTDATA preq, PULONG pcbData, PPVOID ppbuf, PULONG pulElement,
                              BOOL32 fWait, PBYTE pbPriority, HEV)
 {
-    auto q = registry().handles.find(hq);
-    if (!q)
-        return ERROR_QUE_INVALID_HANDLE;
-    if (!preq || !pcbData || !ppbuf || !pulElement)
+    if (!pulElement)
         return ERROR_INVALID_PARAMETER;
-    if (fWait != DCWW_WAIT && fWait != DCWW_NOWAIT)
-        return ERROR_QUE_INVALID_WAIT;
-    std::unique_lock lock(q->mutex);
-    std::deque<Element>::iterator it;
-    if (APIRET rc = waitFor(*q, lock, *pulElement, true, fWait, it))
-        return rc;
-    fill(*it, preq, pcbData, ppbuf, pbPriority);
-    *pulElement = it->code;
-    return NO_ERROR;
+    return fetch(hq, preq, pcbData, ppbuf, *pulElement, pulElement, fWait, pbPriority);
 }
 
 APIRET APIENTRY DosPurgeQueue(HQUEUE hq)

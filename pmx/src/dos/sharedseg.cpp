@@ -82,14 +82,6 @@ bool wholePages(const Section& shared, const std::vector<ElfW(Shdr)>& sections, 
     return true;
 }
 
-// True while fd is still the file linked at path (an unloader may have removed it).
-bool stillLinked(int fd, const std::string& path)
-{
-    struct stat mine {}, linked {};
-    return fstat(fd, &mine) == 0 && stat(path.c_str(), &linked) == 0 && mine.st_ino == linked.st_ino &&
-           mine.st_dev == linked.st_dev;
-}
-
 // The shared file's name: one per module file (the same path and inode).
 std::string segmentFileName(const std::string& file)
 {

@@ -28,8 +28,9 @@ struct Registry {
 
 Registry& registry()
 {
-    static Registry instance;
-    return instance;
+    // Never destroyed: threads may still use it while the process exits.
+    static Registry* instance = new Registry;
+    return *instance;
 }
 
 // Owns the calling thread's record and takes it out of the registry when the thread ends.
