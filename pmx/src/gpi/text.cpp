@@ -1,0 +1,412 @@
+// text.cpp - logical fonts in presentation spaces, font queries, drawing
+// character strings and WinDrawText.
+#include "gpi/color.h"
+#include "gpi/fonts.h"
+#include "gpi/raster.h"
+#include "gpi/state.h"
+#include "gpi/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+
+namespace pmx::gpi {
+
+namespace {
+
+PresSpace *findPS(HPS hps) { return registry().get<PresSpace>(hps); }
+
+// The font a PS draws with now.
+LogicalFont currentFont(const PresSpace &ps)
+{
+    LogicalFont lf = ps.defaultFont;
+    if (ps.charSet != LCID_DEFAULT) {
+        auto it = ps.logicalFonts.find(ps.charSet);
+        if (it != ps.logicalFonts.end()) lf = it->second;
+    }
+    if (!lf.font) lf.font = defaultFont();
+    return lf;
+}
+
+// How a run of characters is drawn.
+struct TextStyle {
+    uint32_t color = 0;
+    LONG mix = FM_OVERPAINT;
+    bool halftone = false;
+    bool underscore = false;
+    bool strikeout = false;
+    const std::vector<bool> *marked = nullptr; // characters underlined as mnemonics
+};
+
+void drawGlyph(const Canvas &canvas, const Glyph &g, LONG penX, LONG baseline, const TextStyle &style)
+{
+    const LONG x0 = penX + g.left;
+    const LONG yTop = baseline + g.top - 1; // PM y of the glyph's top row
+    const RECTL &c = canvas.clip;
+    if (x0 >= c.xRight || x0 + g.width <= c.xLeft || yTop < c.yBottom || yTop - g.height + 1 >= c.yTop) return;
+    for (int r = 0; r < g.height; ++r) {
+        const LONG y = yTop - r;
+        if (y < c.yBottom || y >= c.yTop) continue;
+        const uint8_t *cov = &g.coverage[static_cast<size_t>(r) * static_cast<size_t>(g.width)];
+        for (int col = 0; col < g.width; ++col) {
+            unsigned a = cov[col];
+            if (style.halftone) a /= 2;
+            blendPixel(canvas, x0 + col, y, style.color, a, style.mix);
+        }
+    }
+}
+
+// Draws characters with the baseline at y from pen position x; returns the
+// pen position after them.
+LONG drawRun(const Canvas &canvas, const Font &font, LONG x, LONG y, std::u32string_view chars, const TextStyle &style)
+{
+    const std::vector<const Glyph *> glyphs = font.glyphs(chars);
+    const LONG start = x;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const Glyph &g = *glyphs[i];
+        if (canvas.surface) drawGlyph(canvas, g, x, y, style);
+        if (style.marked && i < style.marked->size() && (*style.marked)[i])
+            fillRect(canvas,
+                     RECTL{x, y - font.underscorePosition - font.underscoreSize + 1, x + g.advance,
+                           y - font.underscorePosition + 1},
+                     style.color, style.mix);
+        x += g.advance;
+    }
+    if (style.underscore)
+        fillRect(canvas,
+                 RECTL{start, y - font.underscorePosition - font.underscoreSize + 1, x, y - font.underscorePosition + 1},
+                 style.color, style.mix);
+    if (style.strikeout)
+        fillRect(canvas, RECTL{start, y + font.strikeoutPosition, x, y + font.strikeoutPosition + font.strikeoutSize},
+                 style.color, style.mix);
+    return x;
+}
+
+// The text box of a run (exclusive top/right) with its baseline at y.
+RECTL textBox(const Font &font, LONG x, LONG y, LONG width)
+{
+    return RECTL{x, y - font.descender, x + width, y + font.ascender};
+}
+
+// GpiCharString(At): draws at the current position, which moves to the end.
+LONG charString(PresSpace &ps, LONG count, const char *text)
+{
+    if (count < 0 || (count > 0 && !text)) return GPI_ERROR;
+    const LogicalFont lf = currentFont(ps);
+    const std::u32string chars = decodeText(text, static_cast<size_t>(count));
+    TextStyle style;
+    psColorToRgb(ps, ps.color, false, style.color);
+    style.mix = ps.mix == FM_DEFAULT ? FM_OVERPAINT : ps.mix;
+    style.underscore = lf.underscore;
+    style.strikeout = lf.strikeout;
+    const Canvas canvas = canvasOf(ps);
+    const POINTL at = ps.position;
+    if (ps.backMix != BM_DEFAULT && ps.backMix != BM_LEAVEALONE) {
+        uint32_t back = 0xFFFFFF;
+        psColorToRgb(ps, ps.backColor, true, back);
+        fillRect(canvas, textBox(*lf.font, at.x, at.y, lf.font->width(chars)), back, ps.backMix);
+    }
+    ps.position.x = drawRun(canvas, *lf.font, at.x, at.y, chars, style);
+    return GPI_OK;
+}
+
+std::string faceOf(const char *name, size_t max)
+{
+    return std::string(name, strnlen(name, max));
+}
+
+// The default size of a face that FATTRS asks for without a size.
+LONG defaultDecipoints(const std::string &face)
+{
+    const std::vector<LONG> sizes = listedPointSizes(face);
+    if (sizes.empty() || std::find(sizes.begin(), sizes.end(), 10) != sizes.end()) return 100;
+    return sizes.front() * 10;
+}
+
+// One line of WinDrawText: what is drawn, and how much of the text it uses.
+struct Line {
+    size_t drawEnd = 0;     // characters [0, drawEnd) are drawn
+    size_t consumedEnd = 0; // characters [0, consumedEnd) are used up
+};
+
+Line breakLine(const Font &font, const std::u32string &chars, LONG maxWidth, bool wordBreak, bool mnemonic)
+{
+    const size_t n = chars.size();
+    size_t lineEnd = 0;
+    while (lineEnd < n && chars[lineEnd] != U'\r' && chars[lineEnd] != U'\n') ++lineEnd;
+    size_t afterLine = lineEnd;
+    if (afterLine < n) afterLine += (chars[afterLine] == U'\r' && afterLine + 1 < n && chars[afterLine + 1] == U'\n') ? 2 : 1;
+
+    auto widthOf = [&](size_t end) {
+        std::u32string_view part(chars.data(), end);
+        return mnemonic ? font.width(stripMnemonics(part)) : font.width(part);
+    };
+    if (!wordBreak || widthOf(lineEnd) <= maxWidth) return Line{lineEnd, afterLine};
+
+    // The longest run of whole words that fits; the first word if none does.
+    size_t best = 0;
+    for (size_t i = 1; i < lineEnd; ++i) {
+        if (chars[i] != U' ' || chars[i - 1] == U' ') continue;
+        if (widthOf(i) > maxWidth) break;
+        best = i;
+    }
+    if (best == 0) {
+        best = 0;
+        while (best < lineEnd && chars[best] == U' ') ++best;
+        while (best < lineEnd && chars[best] != U' ') ++best;
+    }
+    size_t consumed = best;
+    while (consumed < lineEnd && chars[consumed] == U' ') ++consumed;
+    if (consumed == lineEnd) consumed = afterLine;
+    return Line{best, consumed};
+}
+
+} // namespace
+
+bool selectFontNameSize(HPS hps, const char *fontNameSize)
+{
+    FontSpec spec;
+    if (!parseFontNameSize(fontNameSize, spec)) return false;
+    const Font *font = findFont(spec);
+    auto lock = registry().lock();
+    PresSpace *ps = findPS(hps);
+    if (!ps) return false;
+    ps->defaultFont = LogicalFont{font, spec.underscore, spec.strikeout};
+    return true;
+}
+
+} // namespace pmx::gpi
+
+using namespace pmx::gpi;
+
+extern "C" {
+
+PMX_EXPORT LONG APIENTRY GpiCreateLogFont(HPS hps, PSTR8 /*pName*/, LONG lLcid, PFATTRS pfatAttrs)
+{
+    if (!pfatAttrs) return GPI_ERROR;
+    const std::string face = faceOf(pfatAttrs->szFacename, FACESIZE);
+    LogicalFont lf;
+    lf.underscore = (pfatAttrs->fsSelection & FATTR_SEL_UNDERSCORE) != 0;
+    lf.strikeout = (pfatAttrs->fsSelection & FATTR_SEL_STRIKEOUT) != 0;
+    LONG result = FONT_MATCH;
+    // lMatch names one font of this process exactly, if its face agrees.
+    const Font *exact = fontByMatch(pfatAttrs->lMatch);
+    if (exact && strcasecmp(exact->faceName.c_str(), face.c_str()) == 0) {
+        lf.font = exact;
+    } else {
+        FontSpec spec;
+        spec.face = face;
+        spec.decipoints = defaultDecipoints(face);
+        spec.maxBaselineExt = pfatAttrs->lMaxBaselineExt;
+        spec.aveCharWidth = pfatAttrs->lAveCharWidth;
+        spec.bold = (pfatAttrs->fsSelection & FATTR_SEL_BOLD) != 0;
+        spec.italic = (pfatAttrs->fsSelection & FATTR_SEL_ITALIC) != 0;
+        bool matched = false;
+        lf.font = findFont(spec, &matched);
+        if (!matched) result = FONT_DEFAULT;
+    }
+    auto lock = registry().lock();
+    PresSpace *ps = findPS(hps);
+    if (!ps || lLcid < 1 || lLcid > 254 || ps->logicalFonts.contains(lLcid)) return GPI_ERROR;
+    ps->logicalFonts[lLcid] = lf;
+    return result;
+}
+
+PMX_EXPORT BOOL APIENTRY GpiSetCharSet(HPS hps, LONG llcid)
+{
+    auto lock = registry().lock();
+    PresSpace *ps = findPS(hps);
+    if (!ps || (llcid != LCID_DEFAULT && !ps->logicalFonts.contains(llcid))) return FALSE;
+    ps->charSet = llcid;
+    return TRUE;
+}
+
+PMX_EXPORT BOOL APIENTRY GpiDeleteSetId(HPS hps, LONG lLcid)
+{
+    auto lock = registry().lock();
+    PresSpace *ps = findPS(hps);
+    if (!ps) return FALSE;
+    if (lLcid == LCID_ALL) {
+        ps->logicalFonts.clear();
+        ps->charSet = LCID_DEFAULT;
+        return TRUE;
+    }
+    if (!ps->logicalFonts.erase(lLcid)) return FALSE;
+    if (ps->charSet == lLcid) ps->charSet = LCID_DEFAULT;
+    return TRUE;
+}
+
+PMX_EXPORT BOOL APIENTRY GpiSetCharBox(HPS hps, PSIZEF psizfxBox)
+{
+    if (!psizfxBox || psizfxBox->cy <= 0) return FALSE;
+    LogicalFont lf;
+    {
+        auto lock = registry().lock();
+        PresSpace *ps = findPS(hps);
+        if (!ps) return FALSE;
+        lf = currentFont(*ps);
+    }
+    // The character box height is the em height in pixels.
+    FontSpec spec;
+    spec.face = lf.font->faceName;
+    spec.decipoints = std::max<LONG>(1, std::lround(psizfxBox->cy / 65536.0 * 7.5));
+    spec.bold = lf.font->bold;
+    spec.italic = lf.font->italic;
+    lf.font = findFont(spec);
+    auto lock = registry().lock();
+    PresSpace *ps = findPS(hps);
+    if (!ps) return FALSE;
+    if (ps->charSet == LCID_DEFAULT) ps->defaultFont = lf;
+    else ps->logicalFonts[ps->charSet] = lf;
+    return TRUE;
+}
+
+PMX_EXPORT BOOL APIENTRY GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics)
+{
+    if (!pfmMetrics || lMetricsLength <= 0) return FALSE;
+    const Font *font;
+    {
+        auto lock = registry().lock();
+        PresSpace *ps = findPS(hps);
+        if (!ps) return FALSE;
+        font = currentFont(*ps).font;
+    }
+    FONTMETRICS fm;
+    font->fillMetrics(fm);
+    std::memcpy(pfmMetrics, &fm, std::min<size_t>(static_cast<size_t>(lMetricsLength), sizeof fm));
+    return TRUE;
+}
+
+PMX_EXPORT LONG APIENTRY GpiQueryFonts(HPS hps, ULONG /*flOptions*/, PSZ pszFacename, PLONG plReqFonts,
+                                       LONG lMetricsLength, PFONTMETRICS afmMetrics)
+{
+    {
+        auto lock = registry().lock();
+        if (!findPS(hps)) return GPI_ALTERROR;
+    }
+    if (!plReqFonts || *plReqFonts < 0 || lMetricsLength < 0) return GPI_ALTERROR;
+    std::vector<std::string> faces;
+    if (pszFacename && *pszFacename) faces.emplace_back(pszFacename);
+    else faces = knownFaceNames();
+
+    // Every listed size of every face that is installed, in order.
+    std::vector<const Font *> fonts;
+    for (const std::string &face : faces) {
+        for (LONG points : listedPointSizes(face)) {
+            FontSpec spec;
+            spec.face = face;
+            spec.decipoints = points * 10;
+            bool matched = false;
+            const Font *font = findFont(spec, &matched);
+            if (!matched) break;
+            fonts.push_back(font);
+        }
+    }
+    const LONG total = static_cast<LONG>(fonts.size());
+    LONG returned = afmMetrics && lMetricsLength > 0 ? std::min(*plReqFonts, total) : 0;
+    for (LONG i = 0; i < returned; ++i) {
+        FONTMETRICS fm;
+        fonts[static_cast<size_t>(i)]->fillMetrics(fm);
+        std::memcpy(reinterpret_cast<BYTE *>(afmMetrics) + static_cast<size_t>(i) * static_cast<size_t>(lMetricsLength),
+                    &fm, std::min<size_t>(static_cast<size_t>(lMetricsLength), sizeof fm));
+    }
+    *plReqFonts = returned;
+    return total - returned;
+}
+
+PMX_EXPORT LONG APIENTRY GpiCharStringAt(HPS hps, PPOINTL pptlPoint, LONG lCount, PCH pchString)
+{
+    auto lock = registry().lock();
+    PresSpace *ps = findPS(hps);
+    if (!ps || !pptlPoint) return GPI_ERROR;
+    ps->position = *pptlPoint;
+    return charString(*ps, lCount, pchString);
+}
+
+PMX_EXPORT LONG APIENTRY GpiCharString(HPS hps, LONG lCount, PCH pchString)
+{
+    auto lock = registry().lock();
+    PresSpace *ps = findPS(hps);
+    if (!ps) return GPI_ERROR;
+    return charString(*ps, lCount, pchString);
+}
+
+PMX_EXPORT BOOL APIENTRY GpiQueryTextBox(HPS hps, LONG lCount1, PCH pchString, LONG lCount2, PPOINTL aptlPoints)
+{
+    if (lCount1 < 0 || (lCount1 > 0 && !pchString) || lCount2 < 0 || (lCount2 > 0 && !aptlPoints)) return FALSE;
+    const Font *font;
+    {
+        auto lock = registry().lock();
+        PresSpace *ps = findPS(hps);
+        if (!ps) return FALSE;
+        font = currentFont(*ps).font;
+    }
+    const LONG w = font->width(decodeText(pchString, static_cast<size_t>(lCount1)));
+    const POINTL box[TXTBOX_COUNT] = {
+        {0, font->ascender}, {0, -font->descender}, {w, font->ascender}, {w, -font->descender}, {w, 0}};
+    for (LONG i = 0; i < std::min<LONG>(lCount2, TXTBOX_COUNT); ++i) aptlPoints[i] = box[i];
+    return TRUE;
+}
+
+PMX_EXPORT LONG APIENTRY WinDrawText(HPS hps, LONG cchText, PCH lpchText, PRECTL prcl, LONG clrFore, LONG clrBack,
+                                     ULONG flCmd)
+{
+    if (!prcl || !lpchText) return 0;
+    const size_t length = cchText < 0 ? std::strlen(lpchText) : static_cast<size_t>(cchText);
+    auto lock = registry().lock();
+    PresSpace *ps = findPS(hps);
+    if (!ps) return 0;
+    const LogicalFont lf = currentFont(*ps);
+    const Font &font = *lf.font;
+
+    if (flCmd & DT_TEXTATTRS) {
+        clrFore = ps->color;
+        clrBack = ps->backColor;
+    }
+    TextStyle style;
+    uint32_t back = 0xFFFFFF;
+    if (!psColorToRgb(*ps, clrFore, false, style.color) || !psColorToRgb(*ps, clrBack, true, back)) return 0;
+    style.mix = (flCmd & DT_TEXTATTRS) && ps->mix != FM_DEFAULT ? ps->mix : FM_OVERPAINT;
+    style.halftone = (flCmd & DT_HALFTONE) != 0;
+    style.underscore = lf.underscore || (flCmd & DT_UNDERSCORE);
+    style.strikeout = lf.strikeout || (flCmd & DT_STRIKEOUT);
+
+    std::vector<size_t> offsets;
+    const std::u32string chars = decodeText(lpchText, length, &offsets);
+    const RECTL rect = *prcl;
+    const bool mnemonic = (flCmd & DT_MNEMONIC) != 0;
+    const Line line = breakLine(font, chars, rect.xRight - rect.xLeft, (flCmd & DT_WORDBREAK) != 0, mnemonic);
+
+    std::u32string_view drawn(chars.data(), line.drawEnd);
+    std::vector<bool> marked;
+    std::u32string visible = mnemonic ? stripMnemonics(drawn, &marked) : std::u32string(drawn);
+    if (mnemonic) style.marked = &marked;
+    const LONG width = font.width(visible);
+
+    LONG x = rect.xLeft;
+    if (flCmd & DT_CENTER) x = rect.xLeft + (rect.xRight - rect.xLeft - width) / 2;
+    else if (flCmd & DT_RIGHT) x = rect.xRight - width;
+    LONG baseline;
+    if (flCmd & DT_BOTTOM) {
+        baseline = rect.yBottom + font.descender;
+    } else if (flCmd & DT_VCENTER) {
+        baseline = rect.yBottom + (rect.yTop - rect.yBottom - font.baselineExt()) / 2 + font.descender;
+    } else {
+        baseline = rect.yTop - font.ascender - ((flCmd & DT_EXTERNALLEADING) ? font.externalLeading : 0);
+    }
+    const LONG consumed = static_cast<LONG>(offsets[line.consumedEnd]);
+
+    if (flCmd & DT_QUERYEXTENT) {
+        *prcl = textBox(font, x, baseline, width);
+        return consumed;
+    }
+    const Canvas canvas = clipTo(canvasOf(*ps), rect);
+    if (flCmd & DT_ERASERECT) fillRect(canvas, rect, back, FM_OVERPAINT);
+    if (ps->backMix != BM_DEFAULT && ps->backMix != BM_LEAVEALONE)
+        fillRect(canvas, textBox(font, x, baseline, width), back, ps->backMix);
+    drawRun(canvas, font, x, baseline, visible, style);
+    return consumed;
+}
+
+} // extern "C"
