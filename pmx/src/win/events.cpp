@@ -1,0 +1,195 @@
+// events.cpp - what the pump thread does with each X event, and the owner-side
+// handling of the state changes it reports.
+#include <os2.h>
+
+#include "win/dispatch.h"
+#include "win/input.h"
+#include "win/internal.h"
+#include "win/hooks.h"
+#include "win/ops.h"
+#include "win/runtime.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace pmx::win {
+
+void exposed(HWND hwnd, int x, int y, int width, int height);
+
+namespace {
+
+void postInternal(Window &w, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (!w.queue) return;
+    QMSG q{};
+    q.hwnd = w.hwnd;
+    q.msg = msg;
+    q.mp1 = mp1;
+    q.mp2 = mp2;
+    w.queue->post(q);
+}
+
+// A ConfigureNotify of an own window: ours if it matches a request we made.
+bool isExpected(Window &w, const x11::Event &e)
+{
+    auto &list = w.expectedConfigures;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const auto &x = list[i];
+        if (x.x == e.x && x.y == e.y && x.w == e.width && x.h == e.height) {
+            list.erase(list.begin(), list.begin() + static_cast<long>(i) + 1);
+            return true;
+        }
+    }
+    // A restack or a no-op configure reports the geometry we already have.
+    const int xy = flipY(parentHeight(w.parent), w.y, w.cy);
+    return list.empty() && e.x == w.x && e.y == xy && e.width == w.cx && e.height == w.cy;
+}
+
+} // namespace
+
+void Runtime::onXEvent(const x11::Event &e)
+{
+    using x11::EventKind;
+    if (e.kind == EventKind::Property && e.window == desktop()) {
+        if (e.atom == display_.atoms().PMX_HOOKS) hooks::refreshSystemHooks();
+        if (onForeignEvent) onForeignEvent(e);
+        return;
+    }
+    if (e.kind == EventKind::RawKeyPress) {
+        if (onForeignEvent) onForeignEvent(e);
+        return;
+    }
+    auto w = find(e.window);
+    if (!w) {
+        if (onForeignEvent) onForeignEvent(e);
+        return;
+    }
+    switch (e.kind) {
+    case EventKind::ClientMessage:
+        if (e.atom == display_.atoms().PMX_POST) {
+            QMSG q{};
+            q.hwnd = w->hwnd;
+            q.msg = e.data[0];
+            q.mp1 = MPFROMLONG(e.data[1]);
+            q.mp2 = MPFROMLONG(e.data[2]);
+            q.ptl = input::lastPointer();
+            q.time = input::lastTime();
+            if (w->queue) w->queue->post(q);
+        } else if (e.atom == display_.atom("_PMX_SETPOS")) {
+            auto *swp = new SWP{};
+            swp->fl = e.data[0];
+            swp->x = static_cast<LONG>(e.data[1]);
+            swp->y = static_cast<LONG>(e.data[2]);
+            swp->cx = static_cast<LONG>(e.data[3]);
+            swp->cy = static_cast<LONG>(e.data[4]);
+            swp->hwnd = w->hwnd;
+            postInternal(*w, PMXM_SETPOS, MPFROMP(swp), nullptr);
+        }
+        return;
+    case EventKind::Expose:
+        exposed(w->hwnd, e.x, e.y, e.width, e.height);
+        return;
+    case EventKind::Configure: {
+        std::lock_guard guard(mutex_);
+        if (isExpected(*w, e)) return;
+        postInternal(*w, PMXM_EXTCONFIGURE, MPFROM2SHORT(e.x, e.y), MPFROM2SHORT(e.width, e.height));
+        return;
+    }
+    case EventKind::Map:
+    case EventKind::Unmap: {
+        bool mapped = e.kind == EventKind::Map;
+        bool visible = (w->style & WS_VISIBLE) != 0;
+        if (mapped != visible && !w->isObjectWindow) postInternal(*w, PMXM_EXTMAP, MPFROMLONG(mapped), nullptr);
+        return;
+    }
+    case EventKind::Destroy:
+        postInternal(*w, PMXM_EXTDESTROY, nullptr, nullptr);
+        return;
+    default:
+        input::handle(e);
+        return;
+    }
+}
+
+bool handleInternal(const QMSG &q)
+{
+    if (q.msg < PMXM_FIRST || q.msg > PMXM_LAST) return false;
+    Runtime &rt = Runtime::get();
+    auto w = rt.find(q.hwnd);
+    if (q.msg == PMXM_SETPOS) {
+        std::unique_ptr<SWP> swp(static_cast<PSWP>(PVOIDFROMMP(q.mp1)));
+        if (w) WinSetWindowPos(swp->hwnd, swp->hwndInsertBehind, swp->x, swp->y, swp->cx, swp->cy, swp->fl);
+        return true;
+    }
+    if (!w) return true;
+    switch (q.msg) {
+    case PMXM_EXTCONFIGURE: {
+        const LONG nx = static_cast<SHORT>(SHORT1FROMMP(q.mp1));
+        const LONG xy = static_cast<SHORT>(SHORT2FROMMP(q.mp1));
+        const LONG ncx = SHORT1FROMMP(q.mp2);
+        const LONG ncy = SHORT2FROMMP(q.mp2);
+        const LONG ny = flipY(parentHeight(w->parent), xy, ncy);
+        if (nx == w->x && ny == w->y && ncx == w->cx && ncy == w->cy) return true;
+        SWP pair[2]{};
+        pair[1].x = w->x;
+        pair[1].y = w->y;
+        pair[1].cx = w->cx;
+        pair[1].cy = w->cy;
+        pair[1].hwnd = w->hwnd;
+        ULONG fl = 0;
+        if (nx != w->x || ny != w->y) fl |= SWP_MOVE;
+        if (ncx != w->cx || ncy != w->cy) fl |= SWP_SIZE;
+        w->x = nx;
+        w->y = ny;
+        if (fl & SWP_SIZE) {
+            w->cx = ncx;
+            w->cy = ncy;
+            w->surface = std::make_shared<pmx::Surface>();
+            w->surface->resize(ncx, ncy, 0xFFFFFF);
+            invalidate(w->hwnd, nullptr, true);
+        }
+        pair[0] = SWP{fl, w->cy, w->cx, w->y, w->x, 0, w->hwnd, 0, 0};
+        deliverSent(w->hwnd, WM_WINDOWPOSCHANGED, MPFROMP(pair), nullptr);
+        return true;
+    }
+    case PMXM_EXTMAP: {
+        bool mapped = LONGFROMMP(q.mp1) != 0;
+        if (mapped == ((w->style & WS_VISIBLE) != 0)) return true;
+        if (mapped)
+            w->style |= WS_VISIBLE;
+        else
+            w->style &= ~WS_VISIBLE;
+        publishInfo(*w);
+        SWP pair[2]{};
+        pair[0] = SWP{mapped ? static_cast<ULONG>(SWP_SHOW) : static_cast<ULONG>(SWP_HIDE), w->cy, w->cx, w->y,
+                      w->x, 0, w->hwnd, 0, 0};
+        pair[1] = pair[0];
+        deliverSent(w->hwnd, WM_WINDOWPOSCHANGED, MPFROMP(pair), nullptr);
+        if (mapped) invalidate(w->hwnd, nullptr, true);
+        return true;
+    }
+    case PMXM_EXTDESTROY:
+        if (rt.display().exists(w->hwnd)) return true;
+        WinDestroyWindow(w->hwnd);
+        return true;
+    case PMXM_FOCUSIN:
+        if (input::topLevelOf(input::focus()) != input::topLevelOf(w->hwnd)) {
+            HWND top = input::topLevelOf(w->hwnd);
+            auto t = rt.find(top);
+            HWND target = t && t->focusSave && rt.find(t->focusSave) ? t->focusSave : w->hwnd;
+            input::setFocus(target);
+        }
+        return true;
+    case PMXM_FOCUSOUT:
+        if (input::focus()) {
+            uint32_t xfocus = rt.display().focus();
+            if (!rt.find(xfocus)) input::setFocus(0);
+        }
+        return true;
+    default:
+        return true;
+    }
+}
+
+} // namespace pmx::win

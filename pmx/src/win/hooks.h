@@ -1,0 +1,21 @@
+// hooks.h - calling the installed PM hooks.
+//
+// WinSetHook/WinReleaseHook (hooks.cpp) keep the hooks of this process: queue
+// hooks, and the system-wide hooks published on the display that every PM
+// process loads. The message code calls them here, at the points PM does.
+#pragma once
+
+#include <os2.h>
+
+namespace pmx::win::hooks {
+
+// HK_INPUT: just before WinGetMsg/WinPeekMsg return a posted message. True = swallow it.
+bool input(HAB hab, QMSG *msg, ULONG fs);
+// HK_SENDMSG: when a message is sent to a window of this process.
+void sendMsg(HAB hab, SMHSTRUCT *smh, BOOL interTask);
+// HK_LOCKUP: when a lockup starts in this process.
+void lockup(HAB hab, HWND lockupFrame);
+// Loads or drops the system-wide hooks after the published list changed.
+void refreshSystemHooks();
+
+} // namespace pmx::win::hooks

@@ -1,0 +1,398 @@
+// input.cpp - X input to PM input messages; focus, activation and capture.
+//
+// Pointer events become WM_BUTTONn*/WM_MOUSEMOVE in the receiving window's PM
+// coordinates, with PM's semantic messages (CLICK, MOTIONSTART, MOTIONEND,
+// DBLCLK) derived from the press point, time and the system values. Key events
+// become WM_CHAR to this process's focus window. The pump thread posts; the
+// owner thread changes focus and sends WM_SETFOCUS/WM_ACTIVATE in PM's order.
+#include <os2.h>
+
+#include "win/dispatch.h"
+#include "win/input.h"
+#include "win/internal.h"
+#include "win/ops.h"
+#include "win/runtime.h"
+
+#include <xcb/xproto.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <set>
+
+namespace pmx::win::input {
+
+namespace {
+
+struct State {
+    std::mutex mutex;
+    std::atomic<LONG> pointerX{0}, pointerY{0};
+    std::atomic<ULONG> time{0};
+    std::atomic<HWND> focus{0};
+    std::atomic<HWND> capture{0};
+    std::atomic<HWND> keyCapture{0};
+    // The button held, where and when it went down, and whether the drag has started.
+    int button = 0;
+    HWND pressWindow = 0;
+    POINTL pressPoint{};   // window coordinates
+    LONG pressRootX = 0, pressRootY = 0;
+    bool motionStarted = false;
+    // Double click: the last press.
+    int lastButton = 0;
+    ULONG lastPressTime = 0;
+    LONG lastRootX = -1000, lastRootY = -1000;
+    bool lastWasDouble = false;
+    std::set<uint8_t> keysDown;
+};
+
+State &state()
+{
+    static State *s = new State();
+    return *s;
+}
+
+USHORT kcFromState(uint16_t xstate)
+{
+    USHORT kc = 0;
+    if (xstate & XCB_MOD_MASK_SHIFT) kc |= KC_SHIFT;
+    if (xstate & XCB_MOD_MASK_CONTROL) kc |= KC_CTRL;
+    if (xstate & XCB_MOD_MASK_1) kc |= KC_ALT;
+    return kc;
+}
+
+void post(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    auto w = Runtime::get().find(hwnd);
+    if (!w || !w->queue) return;
+    QMSG q{};
+    q.hwnd = hwnd;
+    q.msg = msg;
+    q.mp1 = mp1;
+    q.mp2 = mp2;
+    q.time = state().time;
+    q.ptl = lastPointer();
+    w->queue->post(q);
+}
+
+ULONG buttonMsg(int button, ULONG base1, ULONG base2, ULONG base3)
+{
+    return button == 1 ? base1 : button == 2 ? base2 : base3;
+}
+
+// The window that gets a pointer event, and the point in its PM coordinates.
+HWND pointerTarget(const pmx::x11::Event &e, POINTL &pt)
+{
+    Runtime &rt = Runtime::get();
+    HWND target = capture() ? capture() : e.window;
+    POINTL origin{};
+    auto w = rt.find(target);
+    if (!w) return 0;
+    if (target == e.window) {
+        pt = {e.x, w->cy - 1 - e.y};
+        return target;
+    }
+    if (!pmx::win::screenOrigin(target, origin)) return 0;
+    const LONG sy = rt.screenCy() - 1 - e.rootY;
+    pt = {e.rootX - origin.x, sy - origin.y};
+    return target;
+}
+
+} // namespace
+
+POINTL lastPointer() { return POINTL{state().pointerX, state().pointerY}; }
+
+void setLastPointer(LONG x, LONG y)
+{
+    state().pointerX = x;
+    state().pointerY = y;
+}
+
+ULONG lastTime() { return state().time; }
+
+HWND focus() { return state().focus; }
+HWND capture() { return state().capture; }
+
+bool setCapture(HWND hwnd)
+{
+    Runtime &rt = Runtime::get();
+    HWND old = state().capture.exchange(hwnd);
+    if (hwnd && !old) rt.display().grabPointer(input::topLevelOf(hwnd));
+    if (!hwnd && old) rt.display().ungrabPointer();
+    return true;
+}
+
+HWND keyCapture() { return state().keyCapture; }
+
+bool setKeyCapture(HWND hwnd)
+{
+    Runtime &rt = Runtime::get();
+    HWND old = state().keyCapture.exchange(hwnd);
+    if (hwnd) return rt.display().grabKeyboard(input::topLevelOf(hwnd));
+    if (old) rt.display().ungrabKeyboard();
+    return true;
+}
+
+HWND topLevelOf(HWND hwnd)
+{
+    Runtime &rt = Runtime::get();
+    for (int depth = 0; hwnd && depth < 64; ++depth) {
+        auto w = rt.find(hwnd);
+        if (!w) return rt.display().topLevels().contains(hwnd) ? hwnd : 0;
+        if (rt.isDesktop(w->parent) || w->parent == rt.objectHolder()) return hwnd;
+        hwnd = w->parent;
+    }
+    return 0;
+}
+
+bool setFocus(HWND hwnd)
+{
+    Runtime &rt = Runtime::get();
+    const HWND old = state().focus;
+    if (hwnd && !rt.find(hwnd)) {
+        // Another process's window: give it the X focus and raise its top-level window.
+        HWND top = rt.display().topLevels().contains(hwnd) ? hwnd : 0;
+        if (top) rt.display().configure(top, {}, {}, {}, {}, pmx::x11::Stack::Top);
+        if (top) rt.display().topLevels().raiseLocally(top, true);
+        if (rt.display().windowManagerRunning()) {
+            const uint32_t words[5] = {2, 0, 0, 0, 0};
+            rt.display().sendRootRequest(hwnd, rt.display().atoms().NET_ACTIVE_WINDOW, words);
+        }
+        rt.display().setFocus(hwnd);
+        rt.display().flush();
+        hwnd = 0;
+    }
+    if (old == hwnd) {
+        if (hwnd) rt.display().setFocus(hwnd);
+        return true;
+    }
+    const HWND oldTop = topLevelOf(old);
+    const HWND newTop = topLevelOf(hwnd);
+    state().focus = hwnd;
+    if (old && rt.find(old)) {
+        deliverSent(old, WM_SETFOCUS, MPFROMHWND(hwnd), MPFROMSHORT(FALSE));
+        deliverSent(old, WM_SETSELECTION, MPFROMSHORT(FALSE), nullptr);
+    }
+    if (oldTop != newTop && oldTop && rt.find(oldTop))
+        deliverSent(oldTop, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(oldTop));
+    if (newTop && oldTop != newTop) {
+        rt.display().configure(newTop, {}, {}, {}, {}, pmx::x11::Stack::Top);
+        rt.display().topLevels().raiseLocally(newTop, true);
+        deliverSent(newTop, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(newTop));
+    }
+    if (newTop)
+        if (auto t = rt.find(newTop)) t->focusSave = hwnd;
+    if (hwnd && rt.find(hwnd)) {
+        rt.display().setFocus(hwnd);
+        deliverSent(hwnd, WM_SETSELECTION, MPFROMSHORT(TRUE), nullptr);
+        deliverSent(hwnd, WM_SETFOCUS, MPFROMHWND(old), MPFROMSHORT(TRUE));
+    }
+    rt.display().flush();
+    return true;
+}
+
+void defaultButtonDown(HWND hwnd)
+{
+    auto w = Runtime::get().find(hwnd);
+    if (!w) return;
+    if (focus() != hwnd) setFocus(hwnd);
+}
+
+void handle(const pmx::x11::Event &e)
+{
+    using pmx::x11::EventKind;
+    Runtime &rt = Runtime::get();
+    State &s = state();
+    switch (e.kind) {
+    case EventKind::ButtonPress:
+    case EventKind::ButtonRelease:
+    case EventKind::Motion:
+        setLastPointer(e.rootX, rt.screenCy() - 1 - e.rootY);
+        if (e.time) s.time = e.time;
+        break;
+    case EventKind::KeyPress:
+    case EventKind::KeyRelease:
+        if (e.time) s.time = e.time;
+        break;
+    default:
+        break;
+    }
+
+    switch (e.kind) {
+    case EventKind::ButtonPress: {
+        if (e.button < 1 || e.button > 3) return;
+        POINTL pt;
+        HWND target = pointerTarget(e, pt);
+        if (!target) return;
+        const USHORT kc = kcFromState(e.state);
+        bool dbl = false;
+        {
+            std::lock_guard lock(s.mutex);
+            const ULONG dt = e.time - s.lastPressTime;
+            dbl = !s.lastWasDouble && s.lastButton == e.button &&
+                  dt <= static_cast<ULONG>(WinQuerySysValue(HWND_DESKTOP, SV_DBLCLKTIME)) &&
+                  std::abs(e.rootX - s.lastRootX) <= WinQuerySysValue(HWND_DESKTOP, SV_CXDBLCLK) / 2 + 1 &&
+                  std::abs(e.rootY - s.lastRootY) <= WinQuerySysValue(HWND_DESKTOP, SV_CYDBLCLK) / 2 + 1;
+            s.lastWasDouble = dbl;
+            s.lastButton = e.button;
+            s.lastPressTime = e.time;
+            s.lastRootX = e.rootX;
+            s.lastRootY = e.rootY;
+            s.button = e.button;
+            s.pressWindow = target;
+            s.pressPoint = pt;
+            s.pressRootX = e.rootX;
+            s.pressRootY = e.rootY;
+            s.motionStarted = false;
+        }
+        ULONG msg = dbl ? buttonMsg(e.button, WM_BUTTON1DBLCLK, WM_BUTTON2DBLCLK, WM_BUTTON3DBLCLK)
+                        : buttonMsg(e.button, WM_BUTTON1DOWN, WM_BUTTON2DOWN, WM_BUTTON3DOWN);
+        post(target, msg, MPFROM2SHORT(pt.x, pt.y), MPFROM2SHORT(HT_NORMAL, kc));
+        return;
+    }
+    case EventKind::ButtonRelease: {
+        if (e.button < 1 || e.button > 3) return;
+        POINTL pt;
+        HWND target = pointerTarget(e, pt);
+        if (!target) return;
+        const USHORT kc = kcFromState(e.state);
+        post(target, buttonMsg(e.button, WM_BUTTON1UP, WM_BUTTON2UP, WM_BUTTON3UP), MPFROM2SHORT(pt.x, pt.y),
+             MPFROM2SHORT(HT_NORMAL, kc));
+        bool started, same;
+        {
+            std::lock_guard lock(s.mutex);
+            started = s.motionStarted;
+            same = s.button == e.button;
+            if (same) s.button = 0;
+        }
+        if (!same) return;
+        if (started)
+            post(target, buttonMsg(e.button, WM_BUTTON1MOTIONEND, WM_BUTTON2MOTIONEND, WM_BUTTON3MOTIONEND),
+                 MPFROM2SHORT(pt.x, pt.y), MPFROM2SHORT(HT_NORMAL, kc));
+        else
+            post(target, buttonMsg(e.button, WM_BUTTON1CLICK, WM_BUTTON2CLICK, WM_BUTTON3CLICK),
+                 MPFROM2SHORT(pt.x, pt.y), MPFROM2SHORT(HT_NORMAL, kc));
+        return;
+    }
+    case EventKind::Motion: {
+        POINTL pt;
+        HWND target = pointerTarget(e, pt);
+        if (!target) return;
+        const USHORT kc = kcFromState(e.state);
+        post(target, WM_MOUSEMOVE, MPFROM2SHORT(pt.x, pt.y), MPFROM2SHORT(HT_NORMAL, kc));
+        int button = 0;
+        HWND pressWindow = 0;
+        POINTL pressPoint{};
+        {
+            std::lock_guard lock(s.mutex);
+            if (s.button && !s.motionStarted &&
+                (std::abs(e.rootX - s.pressRootX) > WinQuerySysValue(HWND_DESKTOP, SV_CXMOTIONSTART) ||
+                 std::abs(e.rootY - s.pressRootY) > WinQuerySysValue(HWND_DESKTOP, SV_CYMOTIONSTART))) {
+                s.motionStarted = true;
+                button = s.button;
+                pressWindow = s.pressWindow;
+                pressPoint = s.pressPoint;
+            }
+        }
+        if (button)
+            post(pressWindow,
+                 buttonMsg(button, WM_BUTTON1MOTIONSTART, WM_BUTTON2MOTIONSTART, WM_BUTTON3MOTIONSTART),
+                 MPFROM2SHORT(pressPoint.x, pressPoint.y), MPFROM2SHORT(HT_NORMAL, kc));
+        return;
+    }
+    case EventKind::KeyPress:
+    case EventKind::KeyRelease: {
+        HWND target = keyCapture() ? keyCapture() : focus();
+        if (!target || !rt.find(target)) target = e.window;
+        const bool up = e.kind == EventKind::KeyRelease;
+        USHORT fs = e.key.flags;
+        {
+            std::lock_guard lock(s.mutex);
+            if (up) {
+                fs |= KC_KEYUP;
+                s.keysDown.erase(e.keycode);
+            } else if (!s.keysDown.insert(e.keycode).second) {
+                fs |= KC_PREVDOWN;
+            }
+        }
+        post(target, WM_CHAR, MPFROMSH2CH(fs, 1, e.key.scan), MPFROM2SHORT(e.key.chr, e.key.vkey));
+        return;
+    }
+    case EventKind::FocusIn: {
+        auto w = rt.find(e.window);
+        if (!w) return;
+        if (topLevelOf(focus()) == topLevelOf(e.window)) return;
+        QMSG q{};
+        q.hwnd = e.window;
+        q.msg = PMXM_FOCUSIN;
+        if (w->queue) w->queue->post(q);
+        return;
+    }
+    case EventKind::FocusOut: {
+        auto w = rt.find(e.window);
+        if (!w || !w->queue) return;
+        QMSG q{};
+        q.hwnd = e.window;
+        q.msg = PMXM_FOCUSOUT;
+        w->queue->post(q);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+} // namespace pmx::win::input
+
+using namespace pmx::win;
+
+extern "C" {
+
+HWND APIENTRY WinQueryFocus(HWND) { return input::focus(); }
+
+BOOL APIENTRY WinSetFocus(HWND, HWND hwndSetFocus)
+{
+    Runtime &rt = Runtime::get();
+    if (rt.isDesktop(hwndSetFocus)) hwndSetFocus = 0;
+    return input::setFocus(hwndSetFocus) ? TRUE : FALSE;
+}
+
+BOOL APIENTRY WinFocusChange(HWND, HWND hwndSetFocus, ULONG) { return WinSetFocus(HWND_DESKTOP, hwndSetFocus); }
+
+HWND APIENTRY WinQueryActiveWindow(HWND)
+{
+    Runtime &rt = Runtime::get();
+    if (!rt.connected()) return NULLHANDLE;
+    if (HWND f = input::focus()) return input::topLevelOf(f);
+    // Another process has the focus: its top-level window is the active one.
+    HWND h = rt.display().focus();
+    for (int depth = 0; h && depth < 64; ++depth) {
+        if (rt.display().topLevels().contains(h)) return h;
+        auto g = rt.display().geometry(h);
+        if (!g) return NULLHANDLE;
+        h = g->parent;
+        if (h == rt.desktop()) return NULLHANDLE;
+    }
+    return NULLHANDLE;
+}
+
+BOOL APIENTRY WinSetActiveWindow(HWND, HWND hwnd)
+{
+    Runtime &rt = Runtime::get();
+    if (auto w = rt.find(hwnd)) {
+        HWND target = w->focusSave && rt.find(w->focusSave) ? w->focusSave : hwnd;
+        return input::setFocus(target) ? TRUE : FALSE;
+    }
+    return input::setFocus(hwnd) ? TRUE : FALSE;
+}
+
+BOOL APIENTRY WinSetCapture(HWND, HWND hwnd)
+{
+    Runtime &rt = Runtime::get();
+    if (rt.isDesktop(hwnd)) hwnd = 0;
+    return input::setCapture(hwnd) ? TRUE : FALSE;
+}
+
+HWND APIENTRY WinQueryCapture(HWND) { return input::capture(); }
+
+} // extern "C"

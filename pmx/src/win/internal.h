@@ -1,0 +1,27 @@
+// internal.h - pmx's own queue messages.
+//
+// The pump thread turns X events that change a window's state (moves made by
+// another process, focus arriving from X) into these messages on the owner's
+// queue, so that the owner thread updates its records and sends PM's messages.
+// WinGetMsg/WinPeekMsg handle them and never return them to the program.
+#pragma once
+
+#include <os2.h>
+
+namespace pmx::win {
+
+enum : ULONG {
+    PMXM_FIRST = 0x0FE0,
+    PMXM_EXTCONFIGURE = 0x0FE0, // mp1 = x, y (X coordinates), mp2 = cx, cy
+    PMXM_EXTMAP = 0x0FE1,       // mp1 = mapped
+    PMXM_EXTDESTROY = 0x0FE2,
+    PMXM_FOCUSIN = 0x0FE3,      // the X focus came to this window from outside
+    PMXM_FOCUSOUT = 0x0FE4,     // the X focus left this process's windows
+    PMXM_SETPOS = 0x0FE5,       // mp1 = PSWP allocated by the poster, freed by the handler
+    PMXM_LAST = 0x0FEF,
+};
+
+// Handles a pmx message taken from a queue; false when msg is not one.
+bool handleInternal(const QMSG &msg);
+
+} // namespace pmx::win

@@ -1,0 +1,83 @@
+// msgqueue.h - a PM message queue: one per thread that calls WinCreateMsgQueue.
+//
+// Holds the posted messages of the thread's windows, the messages other threads
+// send to them (the sender waits), the windows that need WM_PAINT and the
+// thread's timers. WinGetMsg/WinPeekMsg take from it in PM's order: sent
+// messages are handled at once, then posted messages, then WM_PAINT, then
+// WM_TIMER.
+#pragma once
+
+#include <os2.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace pmx::win {
+
+class MessageQueue {
+public:
+    MessageQueue(HAB hab, HMQ handle);
+
+    HAB hab() const { return hab_; }
+    HMQ handle() const { return handle_; }
+    std::thread::id thread() const { return thread_; }
+
+    // Queues a posted message (any thread).
+    void post(const QMSG &msg);
+    // Delivers a message to a window of this queue from another thread and waits for the
+    // result; while waiting, the sender still handles messages sent to its own queue.
+    MRESULT sendAndWait(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MessageQueue *senderQueue);
+    // Handles every message that other threads have sent to this queue (owner thread only).
+    void processSent();
+
+    // Takes the next message for hwndFilter (0 = any) in msgFirst..msgLast (0,0 = all).
+    // With wait, blocks until there is one. False when none (only without wait).
+    bool next(QMSG *out, HWND hwndFilter, ULONG msgFirst, ULONG msgLast, bool remove, bool wait);
+
+    // A window of this queue has a non-empty update region / no longer has one.
+    void needsPaint(HWND hwnd);
+    void painted(HWND hwnd);
+    // Drops everything that refers to a destroyed window.
+    void forget(HWND hwnd);
+
+    ULONG startTimer(HWND hwnd, ULONG id, ULONG ms);
+    bool stopTimer(HWND hwnd, ULONG id);
+
+    // Wakes a thread blocked in next() or sendAndWait().
+    void wake();
+
+private:
+    struct Sent {
+        HWND hwnd;
+        ULONG msg;
+        MPARAM mp1, mp2;
+        MRESULT result = nullptr;
+        bool done = false;
+    };
+    struct Timer {
+        HWND hwnd;
+        ULONG id;
+        std::chrono::milliseconds period;
+        std::chrono::steady_clock::time_point due;
+        bool pending = false;
+    };
+    bool matches(const QMSG &m, HWND hwndFilter, ULONG first, ULONG last) const;
+    bool takeLocked(QMSG *out, HWND hwndFilter, ULONG first, ULONG last, bool remove);
+
+    HAB hab_;
+    HMQ handle_;
+    std::thread::id thread_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<QMSG> posted_;
+    std::deque<Sent *> sent_;
+    std::set<HWND> paint_;
+    std::vector<Timer> timers_;
+};
+
+} // namespace pmx::win

@@ -1,0 +1,44 @@
+// ops.h - window operations shared inside pmx's window manager.
+//
+// The Win* calls are thin over these; frame windows, controls and dialogs use
+// them too, so that every path changes PM state and X state the same way.
+#pragma once
+
+#include <os2.h>
+
+#include "win/window.h"
+
+#include <memory>
+#include <string>
+
+namespace pmx::win {
+
+// Posts through the right path for any window (own queue or X ClientMessage).
+bool postMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// The "#n" name of a WC_* pseudo-pointer class, or the string itself.
+std::string classNameOf(PCSZ pszClass);
+
+// Sets a window's text and mirrors it to its X window's name.
+void setWindowTextRecord(Window &w, const std::string &text);
+// Publishes the PM properties of a window (_PMX_INFO) after its style or owner changed.
+void publishInfo(const Window &w);
+// Publishes the switch entry of a frame, or removes it.
+void publishSwitchEntry(const Window &w);
+
+// Marks a rectangle of a window (PM window coordinates; nullptr = all) for repainting.
+void invalidate(HWND hwnd, const RECTL *rect, bool children);
+// Copies the window's backing store to its X window.
+void flushSurface(Window &w, const RECTL *rect = nullptr);
+
+// Screen position (PM coordinates) of a window's lower-left corner.
+bool screenOrigin(HWND hwnd, POINTL &out);
+
+// True for a window that belongs to this process.
+bool isOwn(HWND hwnd);
+
+// PM position of a top-level window of any process, from the top-level cache.
+struct TopGeometry { LONG x, y, cx, cy; bool visible; bool minimized; };
+bool topLevelGeometry(HWND hwnd, TopGeometry &out);
+
+} // namespace pmx::win

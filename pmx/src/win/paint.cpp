@@ -1,0 +1,174 @@
+// paint.cpp - update regions, WM_PAINT and presentation spaces of windows.
+//
+// A window draws into its backing store (a Surface); WinEndPaint and
+// WinReleasePS copy what was drawn to the X window, and an Expose is answered
+// from the backing store without asking the program to paint again.
+// The update region is kept as one bounding rectangle.
+#include <os2.h>
+
+#include "gpi/window_ps.h"
+#include "win/ops.h"
+#include "win/runtime.h"
+
+#include <algorithm>
+#include <map>
+
+using namespace pmx::win;
+
+namespace pmx::win {
+
+namespace {
+
+bool isEmpty(const RECTL &r) { return r.xRight <= r.xLeft || r.yTop <= r.yBottom; }
+
+RECTL unite(const RECTL &a, const RECTL &b)
+{
+    if (isEmpty(a)) return b;
+    if (isEmpty(b)) return a;
+    return RECTL{std::min(a.xLeft, b.xLeft), std::min(a.yBottom, b.yBottom), std::max(a.xRight, b.xRight),
+                 std::max(a.yTop, b.yTop)};
+}
+
+RECTL clipTo(const RECTL &r, LONG cx, LONG cy)
+{
+    return RECTL{std::max<LONG>(r.xLeft, 0), std::max<LONG>(r.yBottom, 0), std::min<LONG>(r.xRight, cx),
+                 std::min<LONG>(r.yTop, cy)};
+}
+
+// Which presentation spaces came from WinBeginPaint (and with which rectangle) or WinGetPS.
+struct PaintSpaces {
+    std::mutex mutex;
+    std::map<HPS, RECTL> open;
+};
+
+PaintSpaces &spaces()
+{
+    static PaintSpaces *s = new PaintSpaces();
+    return *s;
+}
+
+} // namespace
+
+void invalidate(HWND hwnd, const RECTL *rect, bool children)
+{
+    Runtime &rt = Runtime::get();
+    auto w = rt.find(hwnd);
+    if (!w) return;
+    RECTL all{0, 0, w->cx, w->cy};
+    RECTL r = rect ? clipTo(*rect, w->cx, w->cy) : all;
+    if (!isEmpty(r)) {
+        w->update = unite(w->update, r);
+        if (w->queue) w->queue->needsPaint(hwnd);
+    }
+    if (children)
+        for (HWND c : w->children) invalidate(c, nullptr, true);
+}
+
+void flushSurface(Window &w, const RECTL *rect)
+{
+    if (w.updateLocked || !w.surface) return;
+    RECTL r = rect ? clipTo(*rect, w.cx, w.cy) : RECTL{0, 0, w.cx, w.cy};
+    if (isEmpty(r)) return;
+    Runtime &rt = Runtime::get();
+    // PM rectangle to X rows: the top edge of the rectangle is row cy - yTop.
+    rt.display().putImage(w.hwnd, *w.surface, r.xLeft, w.cy - r.yTop, r.xRight - r.xLeft, r.yTop - r.yBottom);
+    rt.display().flush();
+}
+
+// An Expose of an own window: copy the backing store again.
+void exposed(HWND hwnd, int x, int y, int width, int height)
+{
+    auto w = Runtime::get().find(hwnd);
+    if (!w) return;
+    RECTL r{x, w->cy - (y + height), x + width, w->cy - y};
+    flushSurface(*w, &r);
+}
+
+} // namespace pmx::win
+
+extern "C" {
+
+BOOL APIENTRY WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren)
+{
+    Runtime &rt = Runtime::get();
+    if (rt.isDesktop(hwnd)) return TRUE;
+    if (!rt.find(hwnd)) return FALSE;
+    invalidate(hwnd, prcl, fIncludeChildren);
+    return TRUE;
+}
+
+BOOL APIENTRY WinValidateRect(HWND hwnd, PRECTL, BOOL)
+{
+    auto w = Runtime::get().find(hwnd);
+    if (!w) return FALSE;
+    w->update = RECTL{0, 0, 0, 0};
+    if (w->queue) w->queue->painted(hwnd);
+    return TRUE;
+}
+
+BOOL APIENTRY WinQueryUpdateRect(HWND hwnd, PRECTL prcl)
+{
+    auto w = Runtime::get().find(hwnd);
+    if (!w) return FALSE;
+    if (prcl) *prcl = w->update;
+    return isEmpty(w->update) ? FALSE : TRUE;
+}
+
+BOOL APIENTRY WinUpdateWindow(HWND hwnd)
+{
+    Runtime &rt = Runtime::get();
+    auto w = rt.find(hwnd);
+    if (!w) return FALSE;
+    if (!isEmpty(w->update)) WinSendMsg(hwnd, WM_PAINT, nullptr, nullptr);
+    for (HWND c : std::vector<HWND>(w->children)) WinUpdateWindow(c);
+    return TRUE;
+}
+
+HPS APIENTRY WinBeginPaint(HWND hwnd, HPS, PRECTL prclPaint)
+{
+    Runtime &rt = Runtime::get();
+    auto w = rt.find(hwnd);
+    if (!w) return NULLHANDLE;
+    RECTL clip = isEmpty(w->update) ? RECTL{0, 0, w->cx, w->cy} : w->update;
+    w->update = RECTL{0, 0, 0, 0};
+    if (w->queue) w->queue->painted(hwnd);
+    if (prclPaint) *prclPaint = clip;
+    HPS hps = pmx::gpi::createWindowPS(hwnd, w->surface, clip);
+    std::lock_guard lock(spaces().mutex);
+    spaces().open[hps] = clip;
+    return hps;
+}
+
+BOOL APIENTRY WinEndPaint(HPS hps)
+{
+    RECTL clip{};
+    {
+        std::lock_guard lock(spaces().mutex);
+        auto it = spaces().open.find(hps);
+        if (it == spaces().open.end()) return FALSE;
+        clip = it->second;
+        spaces().open.erase(it);
+    }
+    HWND hwnd = pmx::gpi::windowOfPS(hps);
+    pmx::gpi::destroyWindowPS(hps);
+    if (auto w = Runtime::get().find(hwnd)) flushSurface(*w, &clip);
+    return TRUE;
+}
+
+HPS APIENTRY WinGetPS(HWND hwnd)
+{
+    Runtime &rt = Runtime::get();
+    auto w = rt.find(hwnd);
+    if (!w) return NULLHANDLE;
+    RECTL all{0, 0, w->cx, w->cy};
+    HPS hps = pmx::gpi::createWindowPS(hwnd, w->surface, all);
+    std::lock_guard lock(spaces().mutex);
+    spaces().open[hps] = all;
+    return hps;
+}
+
+BOOL APIENTRY WinReleasePS(HPS hps) { return WinEndPaint(hps); }
+
+BOOL APIENTRY WinLockWindowUpdate(HWND, HWND) { return TRUE; }
+
+} // extern "C"

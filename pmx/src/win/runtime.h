@@ -1,0 +1,87 @@
+// runtime.h - the process-wide state of pmx's window manager.
+//
+// One Runtime per process (reached through Runtime::get()) owns the X display
+// connection, the records of this process's windows, the registered classes,
+// the message queues of its threads and the object-window holder. It receives
+// every X event from the pump thread and turns it into PM state changes and
+// messages (input.cpp, events.cpp).
+#pragma once
+
+#include <os2.h>
+
+#include "win/msgqueue.h"
+#include "win/window.h"
+#include "x11/display.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace pmx::win {
+
+class Runtime final : public x11::EventSink {
+public:
+    static Runtime &get();
+
+    // Connects to the X server once per process. False when no display can be opened.
+    bool ensureDisplay();
+    bool connected() const { return connected_; }
+    x11::Display &display() { return display_; }
+    int screenCx() const { return display_.screenWidth(); }
+    int screenCy() const { return display_.screenHeight(); }
+    HWND desktop() const { return display_.root(); }
+    HWND objectHolder();
+
+    // Windows of this process.
+    std::shared_ptr<Window> find(HWND hwnd);
+    void add(const std::shared_ptr<Window> &window);
+    void remove(HWND hwnd);
+    std::vector<std::shared_ptr<Window>> windowsOfQueue(const MessageQueue *queue);
+    std::recursive_mutex &lock() { return mutex_; }
+
+    // Classes.
+    bool registerClass(const WindowClass &cls);
+    std::optional<WindowClass> findClass(const std::string &name);
+
+    // Queues.
+    MessageQueue *createQueue(HAB hab);
+    void destroyQueue(MessageQueue *queue);
+    MessageQueue *currentQueue();
+    MessageQueue *queueOf(HWND hwnd);
+
+    // Resolves PM pseudo handles (HWND_DESKTOP, HWND_OBJECT) to real windows.
+    HWND resolve(HWND hwnd);
+    bool isDesktop(HWND hwnd) { return hwnd == HWND_DESKTOP || hwnd == desktop(); }
+
+    // Extension points for other parts of pmx (hooks, input, frames): set once at start-up.
+    std::function<void(const x11::Event &)> onForeignEvent; // events about windows of other clients
+    // Frames handle SWP_MINIMIZE/SWP_MAXIMIZE/SWP_RESTORE; returns true when it changed swp for it.
+    std::function<void(Window &, SWP &)> minMaxHandler;
+
+    void onXEvent(const x11::Event &event) override;
+
+private:
+    Runtime() = default;
+
+    std::recursive_mutex mutex_;
+    x11::Display display_;
+    bool connected_ = false;
+    bool triedDisplay_ = false;
+    HWND objectHolder_ = 0;
+    std::map<HWND, std::shared_ptr<Window>> windows_;
+    std::map<std::string, WindowClass> classes_;
+    std::map<std::thread::id, std::unique_ptr<MessageQueue>> queues_;
+    ULONG nextQueueHandle_ = 0x100;
+};
+
+// Converts between PM positions (lower-left origin) and X positions (top-left origin)
+// inside a parent of height parentCy.
+inline LONG flipY(LONG parentCy, LONG y, LONG cy) { return parentCy - y - cy; }
+
+// The PM height of a window's parent: the screen for top-level windows.
+LONG parentHeight(HWND parent);
+
+} // namespace pmx::win

@@ -1,0 +1,74 @@
+// window.h - the record pmx keeps for each PM window of this process.
+//
+// A PM window is a real X window; HWND is its X id. The record holds what PM
+// keeps per window (class, procedure, style, id, owner, text, position in PM
+// coordinates relative to the parent, window words, presentation parameters)
+// plus the backing store it draws into. Windows of other processes and foreign
+// X programs have no record here: they are answered from the X server.
+#pragma once
+
+#include <os2.h>
+
+#include "gpi/surface.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pmx::win {
+
+class MessageQueue;
+
+struct WindowClass {
+    std::string name;     // "#1" for WC_FRAME and the like
+    PFNWP proc = nullptr;
+    ULONG style = 0;
+    ULONG cbWindowData = 0;
+};
+
+struct Window {
+    HWND hwnd = 0;
+    HWND parent = 0;      // the X parent: the root for top-level windows, or the object holder
+    HWND owner = 0;
+    std::string className;
+    PFNWP proc = nullptr;
+    ULONG classStyle = 0;
+    ULONG style = 0;      // WS_* and class-specific bits
+    USHORT id = 0;
+    std::string text;
+    LONG x = 0, y = 0, cx = 0, cy = 0; // PM coordinates relative to the parent
+    std::vector<BYTE> words;           // application window words (QWL_USER...)
+    std::map<ULONG, std::vector<BYTE>> presParams;
+    MessageQueue *queue = nullptr;
+    std::thread::id thread;
+    std::shared_ptr<Surface> surface;
+    RECTL update{0, 0, 0, 0};          // pending update rectangle, empty when none
+    bool updateLocked = false;         // WinEnableWindowUpdate(FALSE)
+    bool destroying = false;
+    bool isObjectWindow = false;       // a child of HWND_OBJECT
+    bool internal = false;             // pmx infrastructure
+    std::vector<HWND> children;        // bottom to top
+    // Geometry we asked X for and whose ConfigureNotify has not come back yet (X coordinates),
+    // so that only changes made by others are reported as such.
+    struct Expected { int x, y, w, h; };
+    std::vector<Expected> expectedConfigures;
+    // Frames: the frame's own state, kept here so all frame code shares it.
+    ULONG frameFlags = 0;              // FCF_* of the controls present
+    bool minimized = false;
+    bool maximized = false;
+    LONG restoreX = 0, restoreY = 0, restoreCx = 0, restoreCy = 0;
+    LONG minX = -1, minY = -1;
+    HWND iconTitle = 0;
+    HPOINTER icon = 0;
+    HWND focusSave = 0;                // the frame's last focus window
+    // Switch list entry (FCF_TASKLIST frames).
+    bool hasSwitchEntry = false;
+    std::string switchTitle;
+    ULONG switchVisibility = SWL_VISIBLE;
+    ULONG switchJump = SWL_JUMPABLE;
+};
+
+} // namespace pmx::win

@@ -1,0 +1,151 @@
+// display.h - the process's one connection to the X server.
+//
+// Display owns the xcb connection, the interned atoms, the pump thread that
+// reads events, and every request the rest of pmx makes of the X server. Other
+// pmx code never calls xcb: it calls these methods, which take and return plain
+// values. Requests are sent without waiting unless a reply is needed; errors of
+// requests on windows that vanished are expected and dropped in the pump.
+#pragma once
+
+#include "x11/events.h"
+#include "x11/toplevels.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct xcb_connection_t;
+
+namespace pmx {
+struct Surface;
+}
+
+namespace pmx::x11 {
+
+class Keymap;
+
+// Atoms pmx uses; interned once at open.
+struct Atoms {
+    uint32_t WM_NAME = 0, WM_CLASS = 0, WM_STATE = 0, WM_TRANSIENT_FOR = 0, WM_PROTOCOLS = 0,
+             WM_DELETE_WINDOW = 0, WM_CHANGE_STATE = 0, UTF8_STRING = 0, STRING = 0, CARDINAL = 0,
+             WINDOW = 0, ATOM = 0, NET_WM_NAME = 0, NET_WM_PID = 0, NET_ACTIVE_WINDOW = 0,
+             NET_SUPPORTING_WM_CHECK = 0, NET_WM_STATE = 0, NET_WM_STATE_HIDDEN = 0,
+             NET_WM_WINDOW_TYPE = 0, PMX_POST = 0, PMX_INFO = 0, PMX_CLASS = 0, PMX_SWITCH = 0,
+             PMX_HOOKS = 0, PMX_WAKE = 0, PMX_FONTDROP = 0, PMX_LOCKUP = 0;
+};
+
+// How a window is stacked by configure().
+enum class Stack { Unchanged, Top, Bottom, Above, Below };
+
+class Display {
+public:
+    Display();
+    ~Display();
+    Display(const Display &) = delete;
+    Display &operator=(const Display &) = delete;
+
+    // Connects to the named display (nullptr: $DISPLAY). False, with error() set, when it cannot.
+    bool open(const char *name);
+    const std::string &error() const { return error_; }
+    const std::string &name() const { return name_; }
+
+    // Starts the pump thread that delivers every event to sink. Call once.
+    void startPump(EventSink *sink);
+
+    uint32_t root() const { return root_; }
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    const Atoms &atoms() const { return atoms_; }
+    uint32_t atom(const char *name);
+    TopLevels &topLevels() { return topLevels_; }
+    Keymap &keymap() { return *keymap_; }
+
+    // Windows. Coordinates are X's: relative to the parent's top-left corner.
+    uint32_t createWindow(uint32_t parent, int x, int y, int width, int height, bool overrideRedirect);
+    void destroyWindow(uint32_t window);
+    void mapWindow(uint32_t window);
+    void unmapWindow(uint32_t window);
+    void configure(uint32_t window, std::optional<int> x, std::optional<int> y,
+                   std::optional<int> width, std::optional<int> height,
+                   Stack stack = Stack::Unchanged, uint32_t sibling = 0);
+    void reparent(uint32_t window, uint32_t parent, int x, int y);
+    // Whether the window manager leaves the window alone (menus); takes effect at the next map.
+    void setOverrideRedirect(uint32_t window, bool on);
+    void selectForeignEvents(uint32_t window);
+    // Whether a window id was allocated by this connection.
+    bool ownsId(uint32_t window) const;
+
+    // Properties.
+    void setTitle(uint32_t window, const std::string &text);
+    void setString(uint32_t window, uint32_t property, const std::string &value);
+    void setCardinals(uint32_t window, uint32_t property, const std::vector<uint32_t> &values);
+    void setWmClass(uint32_t window, const std::string &instance, const std::string &cls);
+    void setWmState(uint32_t window, bool iconic);
+    void deleteProperty(uint32_t window, uint32_t property);
+    std::optional<std::string> getString(uint32_t window, uint32_t property);
+    std::optional<std::vector<uint32_t>> getCardinals(uint32_t window, uint32_t property);
+    // Reads the name, class and PM properties of a window into info (round trips).
+    void readProperties(uint32_t window, TopLevelInfo &info);
+
+    // Geometry of any window, relative to its parent, in X coordinates. nullopt if it is gone.
+    struct Geometry { int x, y, width, height; uint32_t parent; bool mapped; };
+    std::optional<Geometry> geometry(uint32_t window);
+    std::vector<uint32_t> children(uint32_t window); // bottom to top
+    // Position of the window's top-left corner on the screen (round trip).
+    std::optional<std::pair<int, int>> rootPosition(uint32_t window);
+    bool exists(uint32_t window);
+
+    // Drawing: copies the rectangle (X coordinates) of the surface to the window.
+    void putImage(uint32_t window, const Surface &surface, int x, int y, int width, int height);
+
+    // Messages between processes: a ClientMessage of type PMX_POST with up to five words.
+    bool postMessage(uint32_t window, uint32_t type, const uint32_t (&words)[5]);
+    // A ClientMessage to the root, as EWMH requests are sent.
+    void sendRootRequest(uint32_t window, uint32_t type, const uint32_t (&words)[5]);
+
+    // Pointer, keyboard focus and grabs.
+    std::optional<std::pair<int, int>> pointer(); // root coordinates
+    void warpPointer(int x, int y);
+    void setFocus(uint32_t window);
+    uint32_t focus();
+    bool grabPointer(uint32_t window);
+    void ungrabPointer();
+    bool grabKeyboard(uint32_t window);
+    void ungrabKeyboard();
+    // Whether an EWMH window manager runs (it then does stacking and activation).
+    bool windowManagerRunning();
+
+    // Makes sure every request so far has been sent / processed by the server.
+    void flush();
+    void sync();
+
+private:
+    void pumpLoop();
+    void internAtoms();
+    void translate(void *generic, EventSink *sink);
+    void initTopLevels();
+    void selectRawKeys();
+
+    xcb_connection_t *conn_ = nullptr;
+    std::string name_;
+    std::string error_;
+    uint32_t root_ = 0;
+    uint32_t rootVisual_ = 0;
+    uint8_t rootDepth_ = 24;
+    int screenWidth_ = 0, screenHeight_ = 0;
+    uint32_t maxRequestBytes_ = 0;
+    Atoms atoms_;
+    TopLevels topLevels_;
+    std::unique_ptr<Keymap> keymap_;
+    std::thread pump_;
+    std::atomic<bool> stopping_{false};
+    uint8_t xinputOpcode_ = 0;
+    std::mutex putMutex_;
+};
+
+} // namespace pmx::x11

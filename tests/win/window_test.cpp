@@ -1,0 +1,160 @@
+// The window manager against a real X server: windows of other processes, PM and foreign,
+// found, queried, moved and posted to through the Win* calls.
+#define INCL_WIN
+#include <os2.h>
+
+#include "harness.h"
+
+#include <X11/keysym.h>
+
+#include <sstream>
+#include <thread>
+
+using namespace pmx::testing;
+
+namespace {
+
+// The Win* calls of the test process itself.
+HAB pm()
+{
+    static HAB hab = [] {
+        HAB h = WinInitialize(0);
+        return h;
+    }();
+    return hab;
+}
+
+struct Probe {
+    Process process;
+    HWND hwnd = 0;
+};
+
+Probe startProbe(const std::string &title, int x, int y, int cx, int cy)
+{
+    Probe p{Process::start({programPath("pmwinprobe"), title, std::to_string(x), std::to_string(y),
+                            std::to_string(cx), std::to_string(cy)})};
+    EXPECT_TRUE(waitUntil([&] { return p.process.stdoutText().find("ready") != std::string::npos; }))
+        << p.process.stderrText();
+    std::istringstream in(p.process.stdoutText());
+    std::string word;
+    in >> word >> p.hwnd;
+    return p;
+}
+
+HWND findTopLevel(const std::string &title)
+{
+    HWND found = 0;
+    HENUM henum = WinBeginEnumWindows(HWND_DESKTOP);
+    for (HWND h; (h = WinGetNextWindow(henum)) != NULLHANDLE;) {
+        char text[256];
+        WinQueryWindowText(h, sizeof text, text);
+        if (title == text) {
+            found = h;
+            break;
+        }
+    }
+    WinEndEnumWindows(henum);
+    return found;
+}
+
+} // namespace
+
+TEST(Windows, AnotherProcessWindowIsFoundByTitleAtItsPmPosition)
+{
+    pm();
+    Probe probe = startProbe("probe one", 100, 200, 300, 150);
+    Client client;
+    uint32_t win = client.waitForWindow("probe one");
+    ASSERT_NE(win, 0u);
+    EXPECT_EQ(win, probe.hwnd);
+    auto g = client.geometry(win);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->x, 100);
+    EXPECT_EQ(g->pmY(), 200);
+    EXPECT_EQ(g->width, 300);
+    EXPECT_EQ(g->height, 150);
+
+    HWND hwnd = 0;
+    ASSERT_TRUE(waitUntil([&] { return (hwnd = findTopLevel("probe one")) != 0; }));
+    SWP swp;
+    ASSERT_TRUE(WinQueryWindowPos(hwnd, &swp));
+    EXPECT_EQ(swp.x, 100);
+    EXPECT_EQ(swp.y, 200);
+    EXPECT_EQ(swp.cx, 300);
+    EXPECT_EQ(swp.cy, 150);
+    EXPECT_EQ(WinQueryWindow(hwnd, QW_PARENT), WinQueryDesktopWindow(pm(), NULLHANDLE));
+    char cls[64];
+    WinQueryClassName(hwnd, sizeof cls, cls);
+    EXPECT_STREQ(cls, "ProbeWin");
+}
+
+TEST(Windows, PostsToAnotherProcessArriveInOrderWithBothParameters)
+{
+    pm();
+    Probe probe = startProbe("probe post", 10, 10, 50, 50);
+    ASSERT_NE(probe.hwnd, 0u);
+    std::string expected;
+    for (ULONG i = 0; i < 20; ++i) {
+        ASSERT_TRUE(WinPostMsg(probe.hwnd, WM_USER + i, MPFROMLONG(1000 + i), MPFROMLONG(0xFFFF0000u + i)));
+        expected += "user " + std::to_string(WM_USER + i) + " " + std::to_string(1000 + i) + " " +
+                    std::to_string(0xFFFF0000u + i) + "\n";
+    }
+    ASSERT_TRUE(waitUntil([&] { return probe.process.stdoutText().find(expected) != std::string::npos; }))
+        << probe.process.stdoutText();
+}
+
+TEST(Windows, ForeignWindowIsEnumeratedQueriedAndMoved)
+{
+    pm();
+    Process xclock = Process::start({"xclock", "-bw", "0", "-geometry", "120x100+50+60", "-title", "the clock"});
+    Client client;
+    uint32_t win = client.waitForWindow("the clock");
+    ASSERT_NE(win, 0u);
+    HWND hwnd = 0;
+    ASSERT_TRUE(waitUntil([&] { return (hwnd = findTopLevel("the clock")) != 0; }));
+    EXPECT_EQ(hwnd, win);
+    SWP swp;
+    ASSERT_TRUE(WinQueryWindowPos(hwnd, &swp));
+    EXPECT_EQ(swp.x, 50);
+    EXPECT_EQ(swp.y, 768 - 60 - 100);
+    EXPECT_EQ(swp.cx, 120);
+    EXPECT_EQ(swp.cy, 100);
+    char cls[64];
+    WinQueryClassName(hwnd, sizeof cls, cls);
+    EXPECT_STREQ(cls, "XClock");
+    EXPECT_TRUE(WinIsWindowVisible(hwnd));
+
+    HSWITCH hsw = WinQuerySwitchHandle(hwnd, 0);
+    ASSERT_NE(hsw, 0u);
+    SWCNTRL swctl;
+    ASSERT_EQ(WinQuerySwitchEntry(hsw, &swctl), 0u);
+    EXPECT_STREQ(swctl.szSwtitle, "the clock");
+
+    ASSERT_TRUE(WinSetWindowPos(hwnd, NULLHANDLE, 300, 400, 0, 0, SWP_MOVE));
+    ASSERT_TRUE(waitUntil([&] {
+        auto g = client.geometry(win);
+        return g && g->x == 300 && g->pmY() == 400;
+    }));
+    ASSERT_TRUE(WinQueryWindowPos(hwnd, &swp));
+    EXPECT_EQ(swp.x, 300);
+    EXPECT_EQ(swp.y, 400);
+
+    ASSERT_TRUE(WinShowWindow(hwnd, FALSE));
+    ASSERT_TRUE(waitUntil([&] { return !client.viewable(win); }));
+    ASSERT_TRUE(waitUntil([&] { return WinIsWindowVisible(hwnd) == FALSE; }));
+}
+
+TEST(Windows, CtrlAltGreyRightArrivesWithItsScanCodeAndFlags)
+{
+    pm();
+    Probe probe = startProbe("probe keys", 200, 200, 200, 200);
+    Client client;
+    uint32_t win = client.waitForWindow("probe keys");
+    ASSERT_NE(win, 0u);
+    client.click(300, 768 - 300);
+    ASSERT_TRUE(client.key(XK_Right, {XK_Control_L, XK_Alt_L}));
+    const std::string want = "char " + std::to_string(KC_CTRL | KC_ALT | KC_SCANCODE | KC_VIRTUALKEY) + " 100 0 " +
+                             std::to_string(VK_RIGHT) + "\n";
+    ASSERT_TRUE(waitUntil([&] { return probe.process.stdoutText().find(want) != std::string::npos; }))
+        << probe.process.stdoutText();
+}
