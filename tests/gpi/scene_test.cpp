@@ -205,6 +205,14 @@ TEST(SampleScene, SavedAsPngForInspection)
     GpiSetMix(hps, FM_OVERPAINT);
     EXPECT_EQ(scene.pixel(262 + 4, 100 + 90), kBorder);
 
+    // The top-left desk of a pager titled in its tiny default font, stretched
+    // four times so that the title can be seen.
+    MemoryCanvas tiny(150, 120);
+    drawPager(tiny.hps, "xterm", "2.System VIO");
+    POINTL zoom[4] = {{262, 8}, {262 + 100, 8 + 80}, {0, 80}, {25, 100}};
+    EXPECT_EQ(GpiBitBlt(hps, tiny.hps, 4, zoom, ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
+    EXPECT_EQ(scene.pixel(262 + 4 * 4, 8 + 4 * 10), kBorder); // source pixel (4, 90)
+
     const std::string path = ::testing::TempDir() + "pmx-gpi-scene.png";
     EXPECT_TRUE(writePng(path, scene.surface())) << path;
 }
