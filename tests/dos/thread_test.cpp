@@ -46,21 +46,20 @@ TEST(Thread, StackIsRoundedUpAndTheThreadKnowsItsTid)
     for (const Case& c : cases) {
         size_t size = 0;
         TID own = 0;
-        void* local = nullptr;
-        PTIB tib = nullptr;
+        bool stackInTib = false;
         DosThread thread([&] {
             size = currentStackSize();
+            PTIB tib = nullptr;
             DosGetInfoBlocks(&tib, nullptr);
             own = tib->tib_ptib2->tib2_ultid;
-            local = &size;
             int onStack = 0;
-            local = &onStack;
-            EXPECT_TRUE(local >= tib->tib_pstack && local < tib->tib_pstacklimit);
+            stackInTib = static_cast<void*>(&onStack) >= tib->tib_pstack && static_cast<void*>(&onStack) < tib->tib_pstacklimit;
         }, c.requested);
         ASSERT_EQ(thread.createResult(), NO_ERROR);
         ASSERT_TRUE(thread.join());
         EXPECT_GE(size, c.atLeast) << c.requested;
         EXPECT_EQ(size % 4096, 0u);
+        EXPECT_TRUE(stackInTib);
         EXPECT_EQ(own, thread.tid());
         EXPECT_GT(own, 1u); // 1 is the main thread
     }

@@ -17,7 +17,9 @@ APIRET APIENTRY DosBeep(ULONG frequency, ULONG duration)
     if (frequency < kMinFrequency || frequency > kMaxFrequency)
         return ERROR_INVALID_FREQUENCY;
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(duration);
-    pmx::x11::ringBell(static_cast<int>(frequency), static_cast<int>(duration > kMaxDuration ? kMaxDuration : duration));
+    // A zero duration would ask X for its default duration: no tone is no bell.
+    if (duration > 0)
+        pmx::x11::ringBell(static_cast<int>(frequency), static_cast<int>(duration > kMaxDuration ? kMaxDuration : duration));
     std::this_thread::sleep_until(end);
     return NO_ERROR;
 }
