@@ -11,6 +11,7 @@
 #define ID_MENU      4099
 #define ID_DLG       4098
 #define ID_NODATA    4300
+#define ID_MODULE_DLG 4400
 
 #define IDM_OPEN     (ID_BASE + 1)
 #define IDM_SAVE     (ID_BASE + 2)

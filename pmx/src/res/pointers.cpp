@@ -4,45 +4,16 @@
 // whose ICON resource it came from is freed.
 #include "res/resources.h"
 
-#include <map>
-#include <mutex>
+#include "dos/handles.h"
 
 namespace pmx::res {
 namespace {
 
 // Pointer handles carry 0x50 in their top byte.
-class PointerTable {
-public:
-    HPOINTER add(std::shared_ptr<const IconImage> image)
-    {
-        std::lock_guard lock(mutex_);
-        HPOINTER h = 0x50000000u | (next_++ & 0x00FFFFFFu);
-        if (next_ > 0x00FFFFFFu) next_ = 1;
-        images_[h] = std::move(image);
-        return h;
-    }
-    std::shared_ptr<const IconImage> find(HPOINTER h)
-    {
-        std::lock_guard lock(mutex_);
-        auto it = images_.find(h);
-        return it == images_.end() ? nullptr : it->second;
-    }
-    bool remove(HPOINTER h)
-    {
-        std::lock_guard lock(mutex_);
-        return images_.erase(h) != 0;
-    }
-
-private:
-    std::mutex mutex_;
-    uint32_t next_ = 1;
-    std::map<HPOINTER, std::shared_ptr<const IconImage>> images_;
-};
-
-PointerTable &pointers()
+dos::HandleTable<const IconImage> &pointers()
 {
-    static PointerTable table;
-    return table;
+    static auto *table = new dos::HandleTable<const IconImage>(0x50); // outlives static destructors
+    return *table;
 }
 
 } // namespace
@@ -72,5 +43,7 @@ extern "C" HPOINTER APIENTRY WinLoadPointer(HWND, HMODULE hmod, ULONG idres)
 
 extern "C" BOOL APIENTRY WinDestroyPointer(HPOINTER hptr)
 {
-    return pmx::res::pointers().remove(hptr) ? TRUE : FALSE;
+    if (!pmx::res::iconPixels(hptr)) return FALSE;
+    pmx::res::pointers().remove(hptr);
+    return TRUE;
 }
