@@ -95,12 +95,7 @@ TEST(GpiWCBitBlt, TargetIsInclusive)
 TEST(GpiSetBitmap, ReturnsThePreviousAndRefusesABitmapSelectedElsewhere)
 {
     MemoryCanvas a(4, 4), b(4, 4);
-    BITMAPINFOHEADER2 header{};
-    header.cbFix = 16; // the short form
-    header.cx = 3;
-    header.cy = 2;
-    header.cPlanes = 1;
-    header.cBitCount = 24;
+    BITMAPINFOHEADER2 header = gpitest::bitmapHeader(3, 2, 24, 16); // the short form
     HBITMAP extra = GpiCreateBitmap(a.hps, &header, 0, nullptr, nullptr);
     ASSERT_NE(extra, NULLHANDLE);
     EXPECT_EQ(GpiSetBitmap(b.hps, a.hbm), HBM_ERROR);
@@ -117,12 +112,7 @@ TEST(GpiCreateBitmap, InitialisesFromPackedRows)
 {
     MemoryCanvas canvas(1, 1);
     // 24 bits: rows bottom-up, blue-green-red, each row padded to 4 bytes.
-    BITMAPINFOHEADER2 header{};
-    header.cbFix = sizeof header;
-    header.cx = 2;
-    header.cy = 2;
-    header.cPlanes = 1;
-    header.cBitCount = 24;
+    BITMAPINFOHEADER2 header = gpitest::bitmapHeader(2, 2);
     BYTE bits24[16] = {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0, 0, 0x00, 0xFF, 0x00, 0x11, 0x22, 0x33, 0, 0};
     BITMAPINFO2 info{};
     std::memcpy(&info, &header, sizeof header);
@@ -157,12 +147,7 @@ TEST(GpiCreateBitmap, InitialisesFromPackedRows)
 TEST(GpiCreateBitmap, ZeroSizeFailsAndDrawingWithoutABitmapDoesNothing)
 {
     MemoryCanvas canvas(2, 2);
-    BITMAPINFOHEADER2 header{};
-    header.cbFix = sizeof header;
-    header.cx = 0;
-    header.cy = 10;
-    header.cPlanes = 1;
-    header.cBitCount = 24;
+    BITMAPINFOHEADER2 header = gpitest::bitmapHeader(0, 10);
     EXPECT_EQ(GpiCreateBitmap(canvas.hps, &header, 0, nullptr, nullptr), NULLHANDLE);
     EXPECT_EQ(GpiSetBitmap(canvas.hps, NULLHANDLE), canvas.hbm);
     POINTL p{1, 1};

@@ -13,6 +13,18 @@
 
 namespace gpitest {
 
+// A bitmap header for cx by cy pixels of one plane and bitCount bits.
+inline BITMAPINFOHEADER2 bitmapHeader(ULONG cx, ULONG cy, USHORT bitCount = 24, ULONG cbFix = sizeof(BITMAPINFOHEADER2))
+{
+    BITMAPINFOHEADER2 header{};
+    header.cbFix = cbFix;
+    header.cx = cx;
+    header.cy = cy;
+    header.cPlanes = 1;
+    header.cBitCount = bitCount;
+    return header;
+}
+
 // A white memory bitmap of cx by cy pixels selected into a PS, as a PM
 // program sets one up.
 class MemoryCanvas {
@@ -22,12 +34,7 @@ public:
         hdc = DevOpenDC(0, OD_MEMORY, const_cast<PSZ>("*"), 0, nullptr, NULLHANDLE);
         SIZEL size{0, 0};
         hps = GpiCreatePS(0, hdc, &size, PU_PELS | GPIF_DEFAULT | GPIT_MICRO | GPIA_ASSOC);
-        BITMAPINFOHEADER2 header{};
-        header.cbFix = sizeof header;
-        header.cx = static_cast<ULONG>(cx);
-        header.cy = static_cast<ULONG>(cy);
-        header.cPlanes = 1;
-        header.cBitCount = 24;
+        BITMAPINFOHEADER2 header = bitmapHeader(static_cast<ULONG>(cx), static_cast<ULONG>(cy));
         hbm = GpiCreateBitmap(hps, &header, 0, nullptr, nullptr);
         GpiSetBitmap(hps, hbm);
         GpiErase(hps);

@@ -153,6 +153,30 @@ LONG blit(PresSpace &target, const pmx::Surface *from, LONG lCount, const POINTL
     return GPI_OK;
 }
 
+// Checks the arguments of a bit-block call, finds the source (only when the
+// raster operation reads it) and blits. inclusiveTarget: the target corners
+// are both inside the rectangle, as with world coordinates. The registry must
+// be locked.
+template <class FindSource>
+LONG blitCall(HPS hpsTarget, LONG lCount, const POINTL *aptlPoints, LONG lRop, bool inclusiveTarget, FindSource findSource)
+{
+    PresSpace *target = registry().get<PresSpace>(hpsTarget);
+    if (!target || !aptlPoints || lCount < 2 || lCount > 4) return GPI_ERROR;
+    const ULONG rop = static_cast<ULONG>(lRop) & 0xFF;
+    const pmx::Surface *from = nullptr;
+    if (lCount >= 3 && ropUsesSource(rop)) {
+        from = findSource();
+        if (!from) return GPI_ERROR;
+    }
+    POINTL points[4];
+    std::copy(aptlPoints, aptlPoints + lCount, points);
+    if (inclusiveTarget) {
+        (points[1].x >= points[0].x ? points[1].x : points[0].x) += 1;
+        (points[1].y >= points[0].y ? points[1].y : points[0].y) += 1;
+    }
+    return blit(*target, from, lCount, points, rop);
+}
+
 } // namespace
 
 HBITMAP createBitmap(std::shared_ptr<Surface> pixels)
@@ -251,36 +275,20 @@ PMX_EXPORT LONG APIENTRY GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PP
                                    ULONG /*flOptions*/)
 {
     auto lock = registry().lock();
-    PresSpace *target = registry().get<PresSpace>(hpsTarget);
-    if (!target || !aptlPoints || lCount < 2 || lCount > 4) return GPI_ERROR;
-    const pmx::Surface *from = nullptr;
-    if (lCount >= 3 && ropUsesSource(static_cast<ULONG>(lRop) & 0xFF)) {
+    return blitCall(hpsTarget, lCount, aptlPoints, lRop, false, [&]() -> const pmx::Surface * {
         PresSpace *source = registry().get<PresSpace>(hpsSource);
-        if (!source) return GPI_ERROR;
-        from = canvasOf(*source).surface;
-        if (!from) return GPI_ERROR;
-    }
-    return blit(*target, from, lCount, aptlPoints, static_cast<ULONG>(lRop) & 0xFF);
+        return source ? canvasOf(*source).surface : nullptr;
+    });
 }
 
 PMX_EXPORT LONG APIENTRY GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount, PPOINTL aptlPoints, LONG lRop,
                                      ULONG /*flOptions*/)
 {
     auto lock = registry().lock();
-    PresSpace *target = registry().get<PresSpace>(hpsTarget);
-    if (!target || !aptlPoints || lCount < 2 || lCount > 4) return GPI_ERROR;
-    const pmx::Surface *from = nullptr;
-    if (lCount >= 3 && ropUsesSource(static_cast<ULONG>(lRop) & 0xFF)) {
+    return blitCall(hpsTarget, lCount, aptlPoints, lRop, true, [&]() -> const pmx::Surface * {
         Bitmap *bitmap = registry().get<Bitmap>(hbmSource);
-        if (!bitmap || !bitmap->surface) return GPI_ERROR;
-        from = bitmap->surface.get();
-    }
-    // The target is given inclusive on all sides; the source stays exclusive.
-    POINTL points[4];
-    std::copy(aptlPoints, aptlPoints + lCount, points);
-    (points[1].x >= points[0].x ? points[1].x : points[0].x) += 1;
-    (points[1].y >= points[0].y ? points[1].y : points[0].y) += 1;
-    return blit(*target, from, lCount, points, static_cast<ULONG>(lRop) & 0xFF);
+        return bitmap ? bitmap->surface.get() : nullptr;
+    });
 }
 
 } // extern "C"

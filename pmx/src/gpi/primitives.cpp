@@ -29,6 +29,23 @@ bool validBackMix(LONG mix)
     return mix == BM_DEFAULT || mix == BM_OR || mix == BM_OVERPAINT || mix == BM_XOR || mix == BM_LEAVEALONE;
 }
 
+// Sets one LONG attribute of a PS if valid(ps, value) accepts it.
+template <class Valid> BOOL setAttribute(HPS hps, LONG PresSpace::*field, LONG value, Valid valid)
+{
+    auto lock = registry().lock();
+    PresSpace *ps = findPS(hps);
+    if (!ps || !valid(*ps, value)) return FALSE;
+    ps->*field = value;
+    return TRUE;
+}
+
+LONG queryAttribute(HPS hps, LONG PresSpace::*field, LONG error)
+{
+    auto lock = registry().lock();
+    PresSpace *ps = findPS(hps);
+    return ps ? ps->*field : error;
+}
+
 } // namespace
 
 } // namespace pmx::gpi
@@ -39,69 +56,37 @@ extern "C" {
 
 PMX_EXPORT BOOL APIENTRY GpiSetColor(HPS hps, LONG lColor)
 {
-    auto lock = registry().lock();
-    PresSpace *ps = findPS(hps);
-    uint32_t rgb;
-    if (!ps || !psColorToRgb(*ps, lColor, false, rgb)) return FALSE;
-    ps->color = lColor;
-    return TRUE;
+    return setAttribute(hps, &PresSpace::color, lColor, [](const PresSpace &ps, LONG v) {
+        uint32_t rgb;
+        return psColorToRgb(ps, v, false, rgb);
+    });
 }
 
-PMX_EXPORT LONG APIENTRY GpiQueryColor(HPS hps)
-{
-    auto lock = registry().lock();
-    PresSpace *ps = findPS(hps);
-    return ps ? ps->color : CLR_ERROR;
-}
+PMX_EXPORT LONG APIENTRY GpiQueryColor(HPS hps) { return queryAttribute(hps, &PresSpace::color, CLR_ERROR); }
 
 PMX_EXPORT BOOL APIENTRY GpiSetBackColor(HPS hps, LONG lColor)
 {
-    auto lock = registry().lock();
-    PresSpace *ps = findPS(hps);
-    uint32_t rgb;
-    if (!ps || !psColorToRgb(*ps, lColor, true, rgb)) return FALSE;
-    ps->backColor = lColor;
-    return TRUE;
+    return setAttribute(hps, &PresSpace::backColor, lColor, [](const PresSpace &ps, LONG v) {
+        uint32_t rgb;
+        return psColorToRgb(ps, v, true, rgb);
+    });
 }
 
-PMX_EXPORT LONG APIENTRY GpiQueryBackColor(HPS hps)
-{
-    auto lock = registry().lock();
-    PresSpace *ps = findPS(hps);
-    return ps ? ps->backColor : CLR_ERROR;
-}
+PMX_EXPORT LONG APIENTRY GpiQueryBackColor(HPS hps) { return queryAttribute(hps, &PresSpace::backColor, CLR_ERROR); }
 
 PMX_EXPORT BOOL APIENTRY GpiSetMix(HPS hps, LONG lMixMode)
 {
-    auto lock = registry().lock();
-    PresSpace *ps = findPS(hps);
-    if (!ps || !validMix(lMixMode)) return FALSE;
-    ps->mix = lMixMode;
-    return TRUE;
+    return setAttribute(hps, &PresSpace::mix, lMixMode, [](const PresSpace &, LONG v) { return validMix(v); });
 }
 
-PMX_EXPORT LONG APIENTRY GpiQueryMix(HPS hps)
-{
-    auto lock = registry().lock();
-    PresSpace *ps = findPS(hps);
-    return ps ? ps->mix : FM_ERROR;
-}
+PMX_EXPORT LONG APIENTRY GpiQueryMix(HPS hps) { return queryAttribute(hps, &PresSpace::mix, FM_ERROR); }
 
 PMX_EXPORT BOOL APIENTRY GpiSetBackMix(HPS hps, LONG lMixMode)
 {
-    auto lock = registry().lock();
-    PresSpace *ps = findPS(hps);
-    if (!ps || !validBackMix(lMixMode)) return FALSE;
-    ps->backMix = lMixMode;
-    return TRUE;
+    return setAttribute(hps, &PresSpace::backMix, lMixMode, [](const PresSpace &, LONG v) { return validBackMix(v); });
 }
 
-PMX_EXPORT LONG APIENTRY GpiQueryBackMix(HPS hps)
-{
-    auto lock = registry().lock();
-    PresSpace *ps = findPS(hps);
-    return ps ? ps->backMix : BM_ERROR;
-}
+PMX_EXPORT LONG APIENTRY GpiQueryBackMix(HPS hps) { return queryAttribute(hps, &PresSpace::backMix, BM_ERROR); }
 
 PMX_EXPORT BOOL APIENTRY GpiMove(HPS hps, PPOINTL pptlPoint)
 {
