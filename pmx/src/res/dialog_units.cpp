@@ -1,36 +1,39 @@
 // dialog_units.cpp - dialog units to pels and back.
 //
-// PM's rule: a horizontal dialog unit is a quarter of the default dialog
-// font's average character width, a vertical unit an eighth of its height.
-// The font is PM's 10-point System Proportional, whose metrics on a VGA-class
-// display are an average width of 6 and a height of 16 pels; those are the
-// values used, so that templates written for PM keep their PM size in pels
-// whatever face stands in for System Proportional here.
+// PM's rule: a horizontal dialog unit is a quarter of the system default
+// font's average character width, a vertical unit an eighth of its height
+// (max baseline extent). The font is 10-point System Proportional as the GPI
+// renders it, so templates grow and shrink with the face that stands in for
+// it and their texts keep fitting.
 #include "res/resources.h"
+
+#include "gpi/fonts.h"
 
 namespace pmx::res {
 
 DialogUnitScale dialogUnitScale()
 {
-    return {6, 16};
+    const gpi::Font *font = gpi::defaultFont();
+    LONG cx = font->aveCharWidth, cy = font->baselineExt();
+    // PM's own values for the font on a VGA-class display, should the GPI
+    // ever report nothing usable.
+    return {cx > 0 ? cx : 6, cy > 0 ? cy : 16};
 }
 
-POINTL dialogUnitsToPixels(POINTL du)
+POINTL dialogUnitsToPixels(POINTL du, DialogUnitScale s)
 {
-    DialogUnitScale s = dialogUnitScale();
     return {du.x * s.cxChar / 4, du.y * s.cyChar / 8};
 }
 
-POINTL pixelsToDialogUnits(POINTL px)
+POINTL pixelsToDialogUnits(POINTL px, DialogUnitScale s)
 {
-    DialogUnitScale s = dialogUnitScale();
     return {px.x * 4 / s.cxChar, px.y * 8 / s.cyChar};
 }
 
-RECTL dialogRectToPixels(LONG x, LONG y, LONG cx, LONG cy)
+RECTL dialogRectToPixels(LONG x, LONG y, LONG cx, LONG cy, DialogUnitScale s)
 {
-    POINTL ll = dialogUnitsToPixels({x, y});
-    POINTL ur = dialogUnitsToPixels({x + cx, y + cy});
+    POINTL ll = dialogUnitsToPixels({x, y}, s);
+    POINTL ur = dialogUnitsToPixels({x + cx, y + cy}, s);
     return {ll.x, ll.y, ur.x, ur.y};
 }
 

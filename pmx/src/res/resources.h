@@ -42,12 +42,15 @@ struct DialogUnitScale {
     LONG cxChar;
     LONG cyChar;
 };
+// The scale of the system default font, 10-point System Proportional, as the
+// GPI renders it here.
 DialogUnitScale dialogUnitScale();
-// Dialog units to pels and back (integer arithmetic truncating toward zero).
-POINTL dialogUnitsToPixels(POINTL du);
-POINTL pixelsToDialogUnits(POINTL px);
+// Dialog units to pels and back (integer arithmetic truncating toward zero),
+// with the default scale unless one is given.
+POINTL dialogUnitsToPixels(POINTL du, DialogUnitScale scale = dialogUnitScale());
+POINTL pixelsToDialogUnits(POINTL px, DialogUnitScale scale = dialogUnitScale());
 // A template rectangle (x, y, cx, cy in dialog units) in pels: corners are
 // converted, so adjacent rectangles stay adjacent.
-RECTL dialogRectToPixels(LONG x, LONG y, LONG cx, LONG cy);
+RECTL dialogRectToPixels(LONG x, LONG y, LONG cx, LONG cy, DialogUnitScale scale = dialogUnitScale());
 
 } // namespace pmx::res
