@@ -1,0 +1,149 @@
+/*
+ * windowtable.cpp - the window table: classification of a window into its
+ * kind, the full scan at start-up, and keeping the table up to date as
+ * windows are created and destroyed.
+ */
+#include "windows/windowtable.h"
+
+#include <string.h>
+
+#include "shared/pagermsg.h"
+#include "startup/startup.h"
+
+WINDOWENTRY WindowTable[MAX_WINDOWS];
+USHORT windowCount;
+
+/* Copies text into a field of CCHWINDOWTEXT bytes, cut to 29 characters. */
+static VOID copyField(CHAR *field, PCSZ text)
+{
+    size_t cch = strnlen(text, CCHWINDOWTEXT - 1);
+
+    memcpy(field, text, cch);
+    field[cch] = '\0';
+}
+
+BOOL isHeldWps(HWND hwnd)
+{
+    return Settings.HoldWPS != 0 && hwnd == hwndWps;
+}
+
+BOOL matchesStickyList(PCSZ windowText, PCSZ switchTitle)
+{
+    SHORT i;
+
+    for (i = 0; i < Settings.stickyCount; i++)
+        if (strstr(windowText, Settings.StickyList[i]) != NULL)
+            return TRUE;
+    for (i = 0; i < Settings.stickyCount; i++)
+        if (strstr(switchTitle, Settings.StickyList[i]) != NULL)
+            return TRUE;
+    return FALSE;
+}
+
+VOID classifyWindow(HWND hwnd, PWINDOWENTRY entry)
+{
+    SWCNTRL swctl;
+    HSWITCH hswitch;
+
+    entry->hwnd = hwnd;
+    entry->windowText[0] = '\0';
+    WinQueryWindowText(hwnd, CCHWINDOWTEXT, entry->windowText);
+
+    hswitch = WinQuerySwitchHandle(hwnd, 0);
+    if (hswitch == NULLHANDLE) {
+        entry->switchTitle[0] = '\0';
+        entry->kind = WK_RESCAN;
+        return;
+    }
+    memset(&swctl, 0, sizeof swctl);
+    WinQuerySwitchEntry(hswitch, &swctl);
+    copyField(entry->switchTitle, swctl.szSwtitle);
+
+    entry->className[0] = '\0';
+    WinQueryClassName(hwnd, CCHWINDOWTEXT, entry->className);
+    WinQueryWindowPos(hwnd, &entry->swp);
+
+    if (hwndFrame != NULLHANDLE && WinIsChild(hwnd, hwndFrame))
+        entry->kind = WK_OWN;
+    else if (isHeldWps(hwnd))
+        entry->kind = WK_WPS;
+    else if (matchesStickyList(entry->windowText, entry->switchTitle))
+        entry->kind = WK_STICKY;
+    else if (!WinIsChild(hwnd, HWND_DESKTOP))
+        entry->kind = WK_SPECIAL;
+    else if (strcmp(entry->className, ICONTITLECLASS) == 0)
+        entry->kind = WK_SPECIAL;
+    else if (entry->swp.fl & SWP_MINIMIZE)
+        entry->kind = WK_MINIMIZED;
+    else
+        entry->kind = WK_NORMAL;
+}
+
+VOID scanAllWindows(VOID)
+{
+    HENUM henum;
+    HWND hwnd;
+
+    windowCount = 0;
+    henum = WinBeginEnumWindows(HWND_DESKTOP);
+    while ((hwnd = WinGetNextWindow(henum)) != NULLHANDLE) {
+        if (windowCount >= MAX_WINDOWS)
+            break;
+        classifyWindow(hwnd, &WindowTable[windowCount]);
+        windowCount++;
+    }
+    WinEndEnumWindows(henum);
+    if (hwndClient != NULLHANDLE)
+        WinPostMsg(hwndClient, UM_REDRAW, 0, 0);
+}
+
+/* Index of hwnd's entry, or -1. */
+static LONG findEntry(HWND hwnd)
+{
+    LONG i;
+
+    for (i = 0; i < windowCount; i++)
+        if (WindowTable[i].hwnd == hwnd)
+            return i;
+    return -1;
+}
+
+VOID trackWindow(HWND hwnd)
+{
+    LONG i;
+
+    DosRequestMutexSem(hmtxWindowList, SEM_INDEFINITE_WAIT);
+    i = findEntry(hwnd);
+    if (i >= 0)
+        classifyWindow(hwnd, &WindowTable[i]);
+    else if (windowCount < MAX_WINDOWS) {
+        classifyWindow(hwnd, &WindowTable[windowCount]);
+        windowCount++;
+    }
+    DosReleaseMutexSem(hmtxWindowList);
+}
+
+VOID untrackWindow(HWND hwnd)
+{
+    LONG i;
+
+    DosRequestMutexSem(hmtxWindowList, SEM_INDEFINITE_WAIT);
+    i = findEntry(hwnd);
+    if (i >= 0) {
+        windowCount--;
+        if (i != windowCount)
+            WindowTable[i] = WindowTable[windowCount];
+    }
+    DosReleaseMutexSem(hmtxWindowList);
+}
+
+VOID rescanWindows(VOID)
+{
+    USHORT i;
+
+    DosRequestMutexSem(hmtxWindowList, SEM_INDEFINITE_WAIT);
+    for (i = 0; i < windowCount; i++)
+        if (WindowTable[i].kind == WK_RESCAN)
+            classifyWindow(WindowTable[i].hwnd, &WindowTable[i]);
+    DosReleaseMutexSem(hmtxWindowList);
+}
