@@ -100,7 +100,7 @@ TEST_F(PmxrcProcess, BadInputNamesFileAndLine)
         {"missing header", "#include \"nope.h\"\n", nullptr, "bad.rc:1: error: cannot find include file 'nope.h'"},
         {"error in a header", "#include \"bad.h\"\n", "#define A 1\n#if A\n#error stop here\n#endif\n",
          "bad.h:3: error: #error stop here"},
-        {"unbalanced #if", "#include \"bad.h\"\n", "#ifdef X\n", "bad.h: error: #if without #endif at end of file"},
+        {"unbalanced #if", "#include \"bad.h\"\n", "#ifdef X\n", "bad.h:1: error: #if without #endif at the end of the file"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

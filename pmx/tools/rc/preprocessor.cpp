@@ -102,7 +102,7 @@ void Preprocessor::readFile(const std::string &path, bool directivesOnly, std::v
             out->insert(out->end(), toks.begin(), toks.end());
         }
     }
-    if (!conds.empty()) throw Error({path, 0}, "#if without #endif at end of file");
+    if (!conds.empty()) throw Error(conds.back().opened, "#if without #endif at the end of the file");
     --depth_;
 }
 
@@ -142,7 +142,7 @@ void Preprocessor::directive(std::string_view text, const Location &where, const
                 if (name == "ifndef") value = !value;
             }
         }
-        conds.push_back({active && value, value, active});
+        conds.push_back({active && value, value, active, where});
         return;
     }
     if (name == "elif" || name == "else") {

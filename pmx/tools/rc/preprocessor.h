@@ -43,6 +43,7 @@ private:
         bool active;      // lines in this branch are used
         bool taken;       // some branch of this #if was already active
         bool outerActive; // the enclosing region is active
+        Location opened;  // where its #if stands
     };
     void readFile(const std::string &path, bool directivesOnly, std::vector<Token> *out, const Location &from);
     void directive(std::string_view text, const Location &where, const std::string &path,
