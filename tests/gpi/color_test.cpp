@@ -48,6 +48,16 @@ TEST(SysColors, QueryAndChange)
     EXPECT_EQ(WinQuerySysColor(HWND_DESKTOP, SYSCLR_WINDOW, 0), 0x102030);
     EXPECT_TRUE(pmx::gpi::setSysColor(SYSCLR_WINDOW, 0xFFFFFF));
     EXPECT_FALSE(pmx::gpi::setSysColor(CLR_RED, 0));
+
+    const LONG colors[2] = {0x00FF00, 0x800000}; // SYSCLR_BACKGROUND (-24), SYSCLR_ACTIVETITLE (-23)
+    ASSERT_TRUE(pmx::gpi::setSysColors(0, LCOLF_CONSECRGB, SYSCLR_BACKGROUND, 2, colors));
+    EXPECT_EQ(pmx::gpi::colorToRgb(SYSCLR_ACTIVETITLE), 0x800000u);
+    EXPECT_EQ(pmx::gpi::colorToRgb(SYSCLR_BACKGROUND), 0x00FF00u);
+    const LONG bad[2] = {CLR_RED, 0};
+    EXPECT_FALSE(pmx::gpi::setSysColors(LCOL_RESET, LCOLF_INDRGB, 0, 2, bad));
+    EXPECT_EQ(pmx::gpi::colorToRgb(SYSCLR_ACTIVETITLE), 0x800000u); // a refused call changes nothing
+    ASSERT_TRUE(pmx::gpi::setSysColors(LCOL_RESET, LCOLF_CONSECRGB, 0, 0, nullptr));
+    EXPECT_EQ(pmx::gpi::colorToRgb(SYSCLR_ACTIVETITLE), 0x000080u);
 }
 
 TEST(LogColorTable, RgbModeTakesRgbValuesAndResetReturnsToIndexes)

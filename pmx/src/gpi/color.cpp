@@ -5,6 +5,8 @@
 
 #include <array>
 #include <atomic>
+#include <utility>
+#include <vector>
 
 namespace pmx::gpi {
 
@@ -42,9 +44,9 @@ constexpr std::array<uint32_t, kSysColorCount> kDefaultScheme = {
     0xFFFFFF, // -49 shadow hilite foreground
     0x808080, // -48 shadow text
     0xFFFFFF, // -47 SYSCLR_ENTRYFIELD
-    0x808080, // -46 menu disabled text
-    0xFFFFFF, // -45 menu hilite (text)
-    0x000080, // -44 menu hilite background
+    0x808080, // -46 SYSCLR_MENUDISABLEDTEXT
+    0xFFFFFF, // -45 SYSCLR_MENUHILITE
+    0x000080, // -44 SYSCLR_MENUHILITEBGND
     0xFFFFFF, // -43 SYSCLR_PAGEBACKGROUND
     0xCCCCCC, // -42 SYSCLR_FIELDBACKGROUND
     0xFFFFFF, // -41 SYSCLR_BUTTONLIGHT
@@ -84,13 +86,14 @@ constexpr std::array<uint32_t, kSysColorCount> kDefaultScheme = {
 // The system colours of this process; any thread reads them.
 class ColorScheme {
 public:
-    ColorScheme()
-    {
-        for (size_t i = 0; i < kSysColorCount; ++i) colors_[i].store(kDefaultScheme[i]);
-    }
+    ColorScheme() { reset(); }
     static bool isSysColor(LONG index) { return index >= kFirstSysColor && index <= kLastSysColor; }
     uint32_t get(LONG index) const { return colors_[slot(index)].load(std::memory_order_relaxed); }
     void set(LONG index, uint32_t rgb) { colors_[slot(index)].store(rgb & 0xFFFFFF, std::memory_order_relaxed); }
+    void reset()
+    {
+        for (size_t i = 0; i < kSysColorCount; ++i) colors_[i].store(kDefaultScheme[i], std::memory_order_relaxed);
+    }
 
 private:
     static size_t slot(LONG index) { return static_cast<size_t>(index - kFirstSysColor); }
@@ -155,6 +158,24 @@ bool setSysColor(LONG sysColorIndex, uint32_t rgb)
 {
     if (!ColorScheme::isSysColor(sysColorIndex)) return false;
     scheme().set(sysColorIndex, rgb);
+    return true;
+}
+
+bool setSysColors(ULONG flOptions, ULONG flFormat, LONG clrFirst, ULONG cclr, const LONG *alClr)
+{
+    if (cclr > 0 && !alClr) return false;
+    std::vector<std::pair<LONG, uint32_t>> changes;
+    if (flFormat == LCOLF_CONSECRGB) {
+        for (ULONG i = 0; i < cclr; ++i) changes.emplace_back(clrFirst + static_cast<LONG>(i), alClr[i]);
+    } else if (flFormat == LCOLF_INDRGB) {
+        for (ULONG i = 0; i + 1 < cclr; i += 2) changes.emplace_back(alClr[i], alClr[i + 1]);
+    } else if (cclr > 0) {
+        return false;
+    }
+    for (const auto &change : changes)
+        if (!ColorScheme::isSysColor(change.first)) return false;
+    if (flOptions & LCOL_RESET) scheme().reset();
+    for (const auto &change : changes) scheme().set(change.first, change.second);
     return true;
 }
 

@@ -29,4 +29,11 @@ bool psColorToRgb(const PresSpace &ps, LONG color, bool background, uint32_t &rg
 // index is not a system colour.
 bool setSysColor(LONG sysColorIndex, uint32_t rgb);
 
+// The colour work of WinSetSysColors: LCOL_RESET in flOptions first restores
+// the default scheme; flFormat LCOLF_CONSECRGB sets cclr colours from index
+// clrFirst on, LCOLF_INDRGB takes (index, RGB) pairs. False for a bad format
+// or a value that is not a system colour (nothing is changed then). The caller
+// tells the windows (WM_SYSCOLORCHANGE).
+bool setSysColors(ULONG flOptions, ULONG flFormat, LONG clrFirst, ULONG cclr, const LONG *alClr);
+
 } // namespace pmx::gpi

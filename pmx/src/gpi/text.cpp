@@ -190,9 +190,10 @@ PMX_EXPORT LONG APIENTRY GpiCreateLogFont(HPS hps, PSTR8 /*pName*/, LONG lLcid, 
     lf.underscore = (pfatAttrs->fsSelection & FATTR_SEL_UNDERSCORE) != 0;
     lf.strikeout = (pfatAttrs->fsSelection & FATTR_SEL_STRIKEOUT) != 0;
     LONG result = FONT_MATCH;
-    // lMatch names one font of this process exactly, if its face agrees.
+    // lMatch names one font of this process exactly, if its face and size agree.
     const Font *exact = fontByMatch(pfatAttrs->lMatch);
-    if (exact && strcasecmp(exact->faceName.c_str(), face.c_str()) == 0) {
+    if (exact && strcasecmp(exact->faceName.c_str(), face.c_str()) == 0 &&
+        (pfatAttrs->lMaxBaselineExt <= 0 || pfatAttrs->lMaxBaselineExt == exact->baselineExt())) {
         lf.font = exact;
     } else {
         FontSpec spec;
