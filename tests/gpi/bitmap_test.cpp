@@ -2,6 +2,7 @@
 #include "fixture.h"
 
 #include "gpi/bitmap.h"
+#include "gpi/text.h"
 
 #include <cstring>
 #include <memory>
@@ -240,22 +241,30 @@ TEST(WindowPS, PaintCopiesTheWholeMemoryBitmap)
     EXPECT_EQ(surface->px, picture.surface().px);
 }
 
-TEST(Registry, PresentationSpacesFromManyThreadsAtOnce)
+TEST(Registry, PresentationSpacesAndTextFromManyThreadsAtOnce)
 {
+    // Each thread draws a box and a text in a font no one used before; every
+    // picture must match the one drawn alone.
+    auto draw = [](const char *font) {
+        auto canvas = std::make_unique<MemoryCanvas>(60, 20);
+        RECTL r{0, 0, 4, 4}, text{6, 0, 60, 20};
+        WinFillRect(canvas->hps, &r, CLR_RED);
+        pmx::gpi::selectFontNameSize(canvas->hps, font);
+        WinDrawText(canvas->hps, -1, const_cast<PCH>("Desk 42"), &text, CLR_BLACK, CLR_BACKGROUND, DT_VCENTER);
+        return canvas;
+    };
+    const char *fonts[4] = {"11.Helv", "13.Tms Rmn", "11.Courier", "7.WarpSans"};
     std::vector<std::thread> threads;
-    std::vector<int> good(4, 0);
-    for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([t, &good] {
-            for (int i = 0; i < 50; ++i) {
-                MemoryCanvas canvas(8 + t, 8);
-                RECTL r{0, 0, 4, 4};
-                WinFillRect(canvas.hps, &r, CLR_RED);
-                good[static_cast<size_t>(t)] += canvas.count(kRed) == 16;
-            }
+    std::vector<std::vector<std::vector<uint32_t>>> pictures(4);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 20; ++i) pictures[static_cast<size_t>(t)].push_back(draw(fonts[t])->surface().px);
         });
-    }
     for (std::thread &th : threads) th.join();
-    for (int g : good) EXPECT_EQ(g, 50);
+    for (int t = 0; t < 4; ++t) {
+        const std::vector<uint32_t> alone = draw(fonts[t])->surface().px;
+        for (const auto &picture : pictures[static_cast<size_t>(t)]) EXPECT_EQ(picture, alone) << fonts[t];
+    }
 }
 
 } // namespace
