@@ -1,5 +1,7 @@
 /*
- * pagerwnd.h - the pager client window's procedure, and the About dialog's.
+ * pagerwnd.h - the pager client window: its procedure, the follow-focus
+ * bracket around everything the pager does itself, the command and closing
+ * handling, and the About dialog's procedure.
  */
 #ifndef ZEVRINDO_PAGERWND_H
 #define ZEVRINDO_PAGERWND_H
@@ -11,5 +13,22 @@ MRESULT EXPENTRY pagerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 /* Dialog procedure of the About box (IDD_ABOUT): OK and Esc dismiss it. */
 MRESULT EXPENTRY aboutDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+/* INITHOOKS with the current settings but follow-focus off, and with all
+ * current settings again; nothing while the hook library is not bound. */
+VOID suspendFollowFocus(VOID);
+VOID resumeFollowFocus(VOID);
+
+/* The frame's position and size as last recorded (after start-up and after
+ * every Save Configuration). */
+extern SWP savedFramePos;
+
+/* WM_COMMAND of the popup and system menus (command in the low 16 bits of
+ * mp1); unknown commands are ignored. */
+VOID pagerCommand(MPARAM mp1);
+
+/* WM_CLOSE: TRUE when the close goes on (the caller then passes it to
+ * WinDefWindowProc). */
+BOOL pagerClose(VOID);
 
 #endif

@@ -8,7 +8,24 @@
 
 #include <os2.h>
 
+/* Indexes into edgeCount. */
+#define EDGECOUNT_LEFT   0
+#define EDGECOUNT_RIGHT  1
+#define EDGECOUNT_BOTTOM 2
+#define EDGECOUNT_TOP    3
+
+/* Consecutive polls that found the pointer on each edge; the switch worker
+ * sets all four to 0 after every successful desk change. */
+extern volatile SHORT edgeCount[4];
+
 /* Thread procedure of the edge-push monitor; runs until the process ends. */
 VOID APIENTRY edgeMonitor(ULONG arg);
+
+/* One poll with the pointer at (x, y) on a screen of w by h: counts, and
+ * returns the EDGE_* bits of the edges whose push is due (0 for none). */
+ULONG edgePoll(LONG x, LONG y, LONG w, LONG h);
+
+/* Sets the four counters to 0. */
+VOID resetEdgeCounts(VOID);
 
 #endif

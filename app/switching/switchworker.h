@@ -1,20 +1,31 @@
 /*
  * switchworker.h - the switch worker thread, which takes SwitchCommand words
- * from the switch queue and changes the visible desk; the view position.
+ * from the switch queue and changes the visible desk by moving every movable
+ * tracked window by one offset; the window under a pager point.
  */
 #ifndef ZEVRINDO_SWITCHWORKER_H
 #define ZEVRINDO_SWITCHWORKER_H
 
 #include <os2.h>
 
-/* The view: distance from the virtual desktop's left edge to the screen's
- * left edge, and from its top edge to the screen's top edge (growing down).
- * Written by the switch worker (and placed once when the pager is created). */
-extern volatile LONG viewX;
-extern volatile LONG viewY;
+#include "switching/viewmath.h"
 
 /* Thread procedure of the switch worker; ends with SC_QUIT or when the
  * switch queue is closed. */
 VOID APIENTRY switchWorker(ULONG arg);
+
+/* Clamps or wraps (dx, dy), moves the windows under hmtxSwitch and, when the
+ * batch move succeeded, updates viewX/viewY and posts UM_REDRAW. */
+BOOL moveView(LONG dx, LONG dy);
+
+/* Moves every movable tracked window by (dx, dy): each one at once, then all
+ * of them again in one batch whose result is returned. hmtxSwitch is held by
+ * the caller; the window table is read under hmtxWindowList. */
+BOOL moveWindows(LONG dx, LONG dy);
+
+/* The topmost desktop child other than the pager frame whose rectangle
+ * (edges included) holds the screen point that pager point (px, py) stands
+ * for; NULLHANDLE when there is none. */
+HWND windowAtPagerPoint(LONG px, LONG py);
 
 #endif
