@@ -602,6 +602,10 @@ typedef PSZ *PPSZ;
 #define TF_VALIDATETRACKRECT 0x0100
 #define TF_PARTINBOUNDARY 0x0200
 
+/* Title-bar control messages (WC_TITLEBAR). */
+#define TBM_SETHILITE 0x01E3
+#define TBM_QUERYHILITE 0x01E4
+
 /* ---- preregistered window classes (integer atoms as pseudo-pointers) ---------- */
 #define WC_FRAME ((PSZ)(uintptr_t)0xFFFF0001u)
 #define WC_COMBOBOX ((PSZ)(uintptr_t)0xFFFF0002u)
@@ -1242,6 +1246,9 @@ typedef PSZ *PPSZ;
 #define SYSCLR_BUTTONLIGHT (-41)
 #define SYSCLR_FIELDBACKGROUND (-42)
 #define SYSCLR_PAGEBACKGROUND (-43)
+#define SYSCLR_MENUHILITEBGND (-44)
+#define SYSCLR_MENUHILITE (-45)
+#define SYSCLR_MENUDISABLEDTEXT (-46)
 #define SYSCLR_ENTRYFIELD (-47)
 #define SYSCLR_CSYSCOLORS 41
 
@@ -2276,6 +2283,11 @@ PMX_EXPORT BOOL APIENTRY GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONT
 PMX_EXPORT LONG APIENTRY GpiQueryFonts(HPS hps, ULONG flOptions, PSZ pszFacename, PLONG plReqFonts,
                                        LONG lMetricsLength, PFONTMETRICS afmMetrics);
 PMX_EXPORT BOOL APIENTRY GpiSetCharBox(HPS hps, PSIZEF psizfxBox);
+
+/* ---- pmx extensions (not PM) ------------------------------------------------ */
+/* Drops a font on a window as PM's font palette does: the window's owner sets
+   PP_FONTNAMESIZE on it, which sends WM_PRESPARAMCHANGED. Any process's window. */
+PMX_EXPORT BOOL APIENTRY PmxDropFont(HWND hwndTarget, PSZ pszFontNameSize);
 
 PMX_END_DECLS
 

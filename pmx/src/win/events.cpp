@@ -5,12 +5,14 @@
 #include "win/dispatch.h"
 #include "win/input.h"
 #include "win/internal.h"
+#include "win/foreign.h"
 #include "win/hooks.h"
 #include "win/ops.h"
 #include "win/runtime.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 namespace pmx::win {
@@ -53,16 +55,15 @@ void Runtime::onXEvent(const x11::Event &e)
     using x11::EventKind;
     if (e.kind == EventKind::Property && e.window == desktop()) {
         if (e.atom == display_.atoms().PMX_HOOKS) hooks::refreshSystemHooks();
-        if (onForeignEvent) onForeignEvent(e);
         return;
     }
-    if (e.kind == EventKind::RawKeyPress) {
-        if (onForeignEvent) onForeignEvent(e);
+    if (e.kind == EventKind::RawKeyPress || e.kind == EventKind::RawKeyRelease) {
+        foreign::observe(e);
         return;
     }
     auto w = find(e.window);
     if (!w) {
-        if (onForeignEvent) onForeignEvent(e);
+        foreign::observe(e);
         return;
     }
     switch (e.kind) {
@@ -76,6 +77,13 @@ void Runtime::onXEvent(const x11::Event &e)
             q.ptl = input::lastPointer();
             q.time = input::lastTime();
             if (w->queue) w->queue->post(q);
+        } else if (e.atom == display_.atoms().PMX_FONTDROP) {
+            // The dropped font is in the window's _PMX_FONTDROP property.
+            auto font = display_.getString(w->hwnd, display_.atoms().PMX_FONTDROP);
+            if (!font || font->empty() || font->size() > 255) return;
+            char *copy = new char[font->size() + 1];
+            std::memcpy(copy, font->c_str(), font->size() + 1);
+            postInternal(*w, PMXM_FONTDROP, MPFROMP(copy), nullptr);
         } else if (e.atom == display_.atom("_PMX_SETPOS")) {
             auto *swp = new SWP{};
             swp->fl = e.data[0];
@@ -181,6 +189,14 @@ bool handleInternal(const QMSG &q)
             input::setFocus(target);
         }
         return true;
+    case PMXM_SETFOCUS:
+        WinSetActiveWindow(HWND_DESKTOP, w->hwnd);
+        return true;
+    case PMXM_FONTDROP: {
+        std::unique_ptr<char[]> font(static_cast<char *>(PVOIDFROMMP(q.mp1)));
+        WinSetPresParam(w->hwnd, PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(font.get()) + 1), font.get());
+        return true;
+    }
     case PMXM_FOCUSOUT:
         if (input::focus()) {
             uint32_t xfocus = rt.display().focus();

@@ -17,5 +17,7 @@ void sendMsg(HAB hab, SMHSTRUCT *smh, BOOL interTask);
 void lockup(HAB hab, HWND lockupFrame);
 // Loads or drops the system-wide hooks after the published list changed.
 void refreshSystemHooks();
+// Whether this process installed a system-wide hook (and so calls hooks for foreign programs).
+bool installsSystemHooks();
 
 } // namespace pmx::win::hooks

@@ -350,10 +350,27 @@ extern "C" {
 
 HWND APIENTRY WinQueryFocus(HWND) { return input::focus(); }
 
+namespace {
+
+// A focus change asked for on a thread that does not own the window is done by the owner.
+bool focusOnOwnerThread(HWND hwnd)
+{
+    auto w = Runtime::get().find(hwnd);
+    if (!w || !w->queue || w->thread == std::this_thread::get_id()) return false;
+    QMSG q{};
+    q.hwnd = hwnd;
+    q.msg = PMXM_SETFOCUS;
+    w->queue->post(q);
+    return true;
+}
+
+} // namespace
+
 BOOL APIENTRY WinSetFocus(HWND, HWND hwndSetFocus)
 {
     Runtime &rt = Runtime::get();
     if (rt.isDesktop(hwndSetFocus)) hwndSetFocus = 0;
+    if (focusOnOwnerThread(hwndSetFocus)) return TRUE;
     return input::setFocus(hwndSetFocus) ? TRUE : FALSE;
 }
 
@@ -379,6 +396,7 @@ HWND APIENTRY WinQueryActiveWindow(HWND)
 BOOL APIENTRY WinSetActiveWindow(HWND, HWND hwnd)
 {
     Runtime &rt = Runtime::get();
+    if (focusOnOwnerThread(hwnd)) return TRUE;
     if (auto w = rt.find(hwnd)) {
         HWND target = w->focusSave && rt.find(w->focusSave) ? w->focusSave : hwnd;
         return input::setFocus(target) ? TRUE : FALSE;

@@ -18,6 +18,8 @@ enum : ULONG {
     PMXM_FOCUSIN = 0x0FE3,      // the X focus came to this window from outside
     PMXM_FOCUSOUT = 0x0FE4,     // the X focus left this process's windows
     PMXM_SETPOS = 0x0FE5,       // mp1 = PSWP allocated by the poster, freed by the handler
+    PMXM_SETFOCUS = 0x0FE6,     // another thread asks for WinSetFocus/WinSetActiveWindow(hwnd)
+    PMXM_FONTDROP = 0x0FE7,     // a font was dropped: mp1 = char* allocated by the poster
     PMXM_LAST = 0x0FEF,
 };
 

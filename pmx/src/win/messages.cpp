@@ -45,6 +45,7 @@ thread_local bool haveRetrievedPos = false;
 
 void noteRetrieved(const QMSG &q)
 {
+    if (q.msg == WM_PAINT || q.msg == WM_TIMER) return; // generated, not posted: no position of their own
     retrievedPos = q.ptl;
     haveRetrievedPos = true;
 }

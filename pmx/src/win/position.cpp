@@ -10,6 +10,7 @@
 
 #include "win/dispatch.h"
 #include "win/input.h"
+#include "win/internal.h"
 #include "win/ops.h"
 #include "win/runtime.h"
 
@@ -248,9 +249,14 @@ BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, 
             // move goes straight to X; the owner's records follow from the ConfigureNotify.
             if (!(fl & (SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE | SWP_ACTIVATE | SWP_DEACTIVATE)))
                 return setOtherWindowPos(hwnd, hwndInsertBehind, x, y, cx, cy, fl);
-            SWP swp{fl, cy, cx, y, x, hwndInsertBehind, hwnd, 0, 0};
-            w->queue->sendAndWait(hwnd, WM_NULL, nullptr, nullptr, rt.currentQueue());
-            return setOwnWindowPos(w, swp.hwndInsertBehind, swp.x, swp.y, swp.cx, swp.cy, swp.fl);
+            // Minimizing, restoring and activating run on the owner thread, which sends the messages.
+            auto *swp = new SWP{fl, cy, cx, y, x, hwndInsertBehind, hwnd, 0, 0};
+            QMSG q{};
+            q.hwnd = hwnd;
+            q.msg = PMXM_SETPOS;
+            q.mp1 = MPFROMP(swp);
+            w->queue->post(q);
+            return TRUE;
         }
         return setOwnWindowPos(w, hwndInsertBehind, x, y, cx, cy, fl);
     }

@@ -6,6 +6,7 @@
 // cache. pmx's own infrastructure windows are never listed.
 #include <os2.h>
 
+#include "win/foreign.h"
 #include "win/input.h"
 #include "win/ops.h"
 #include "win/runtime.h"
@@ -51,6 +52,7 @@ HWND parentOf(HWND hwnd)
     if (auto w = rt.find(hwnd)) return w->parent;
     if (rt.display().topLevels().contains(hwnd)) return rt.desktop();
     auto g = rt.display().geometry(hwnd);
+    if (!g && foreign::recentlyDestroyed(hwnd)) return rt.desktop();
     return g ? g->parent : 0;
 }
 

@@ -2,6 +2,7 @@
 #include "win/runtime.h"
 
 #include "gpi/window_ps.h"
+#include "win/hooks.h"
 
 #include <unistd.h>
 
@@ -22,6 +23,8 @@ bool Runtime::ensureDisplay()
     if (!connected_) return false;
     gpi::setScreenSize(display_.screenWidth(), display_.screenHeight());
     display_.startPump(this);
+    // System-wide hooks installed before this process started.
+    hooks::refreshSystemHooks();
     return true;
 }
 

@@ -56,8 +56,7 @@ public:
     HWND resolve(HWND hwnd);
     bool isDesktop(HWND hwnd) { return hwnd == HWND_DESKTOP || hwnd == desktop(); }
 
-    // Extension points for other parts of pmx (hooks, input, frames): set once at start-up.
-    std::function<void(const x11::Event &)> onForeignEvent; // events about windows of other clients
+    // Extension points for other parts of pmx: set once at start-up.
     // Frames handle SWP_MINIMIZE/SWP_MAXIMIZE/SWP_RESTORE; returns true when it changed swp for it.
     std::function<void(Window &, SWP &)> minMaxHandler;
 

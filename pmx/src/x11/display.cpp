@@ -134,7 +134,7 @@ void Display::selectRawKeys()
     } mask{};
     mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
     mask.head.mask_len = 1;
-    mask.mask = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS;
+    mask.mask = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE;
     xcb_input_xi_select_events(conn_, root_, 1, &mask.head);
 }
 
@@ -495,9 +495,9 @@ void Display::translate(void *generic, EventSink *sink)
     case XCB_GE_GENERIC: {
         auto *g = reinterpret_cast<xcb_ge_generic_event_t *>(ev);
         if (xinputOpcode_ == 0 || g->extension != xinputOpcode_) return;
-        if (g->event_type != XCB_INPUT_RAW_KEY_PRESS) return;
+        if (g->event_type != XCB_INPUT_RAW_KEY_PRESS && g->event_type != XCB_INPUT_RAW_KEY_RELEASE) return;
         auto *raw = reinterpret_cast<xcb_input_raw_key_press_event_t *>(ev);
-        e.kind = EventKind::RawKeyPress;
+        e.kind = g->event_type == XCB_INPUT_RAW_KEY_PRESS ? EventKind::RawKeyPress : EventKind::RawKeyRelease;
         e.keycode = static_cast<uint8_t>(raw->detail);
         e.time = raw->time;
         break;

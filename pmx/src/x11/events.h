@@ -29,6 +29,7 @@ enum class EventKind {
     FocusIn,
     FocusOut,
     RawKeyPress,   // a key pressed anywhere (XInput2 raw event), for global hooks
+    RawKeyRelease,
     ScreenChange,
 };
 

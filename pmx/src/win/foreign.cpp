@@ -1,0 +1,245 @@
+// foreign.cpp - system-wide hooks on behalf of foreign X programs (see foreign.h).
+#include <os2.h>
+
+#include "win/foreign.h"
+#include "win/hooks.h"
+#include "win/runtime.h"
+#include "x11/keymap.h"
+
+#include <X11/keysym.h>
+#include <xcb/xproto.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace pmx::win::foreign {
+
+namespace {
+
+// One hook call to make: a sent message (WM_CREATE...) or an input message (WM_CHAR).
+struct Call {
+    bool input = false;
+    HWND hwnd = 0;
+    ULONG msg = 0;
+    MPARAM mp1 = nullptr, mp2 = nullptr;
+    SWP swp[2]{};
+    bool withSwp = false;
+};
+
+class Caller {
+public:
+    void push(const Call &call)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+            calls_.push_back(call);
+        }
+        cv_.notify_one();
+    }
+
+    // Foreign top-level windows we reported as created, with their last known PM geometry.
+    std::mutex known;
+    std::set<HWND> windows;
+    uint16_t modifiers = 0; // X modifier mask from raw key events
+    bool seeded = false;    // windows that existed before the hooks were installed are known
+    std::deque<HWND> destroyed; // the last few destroyed ones
+
+private:
+    void run()
+    {
+        for (;;) {
+            Call c;
+            {
+                std::unique_lock lock(mutex_);
+                cv_.wait(lock, [&] { return !calls_.empty(); });
+                c = calls_.front();
+                calls_.pop_front();
+            }
+            if (c.input) {
+                QMSG q{};
+                q.hwnd = c.hwnd;
+                q.msg = c.msg;
+                q.mp1 = c.mp1;
+                q.mp2 = c.mp2;
+                hooks::input(1, &q, PM_REMOVE);
+            } else {
+                SMHSTRUCT smh{c.withSwp ? MPVOID : c.mp2, c.withSwp ? MPFROMP(c.swp) : c.mp1, c.msg, c.hwnd,
+                              PM_MODEL_2X};
+                hooks::sendMsg(1, &smh, TRUE);
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<Call> calls_;
+    std::thread thread_;
+};
+
+Caller &caller()
+{
+    static Caller *c = new Caller();
+    return *c;
+}
+
+void send(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    Call c;
+    c.hwnd = hwnd;
+    c.msg = msg;
+    c.mp1 = mp1;
+    c.mp2 = mp2;
+    caller().push(c);
+}
+
+void posChanged(HWND hwnd, ULONG fl, const x11::TopLevelInfo &t, int screenCy)
+{
+    Call c;
+    c.hwnd = hwnd;
+    c.msg = WM_WINDOWPOSCHANGED;
+    c.withSwp = true;
+    c.swp[0] = SWP{fl, t.height, t.width, screenCy - t.y - t.height, t.x, 0, hwnd, 0, 0};
+    c.swp[1] = c.swp[0];
+    caller().push(c);
+}
+
+bool isForeignTopLevel(const x11::TopLevelInfo &t)
+{
+    return !(t.pmFlags & x11::PMINFO_PM) && !t.overrideRedirect;
+}
+
+uint16_t modifierBit(uint32_t keysym)
+{
+    switch (keysym) {
+    case XK_Shift_L:
+    case XK_Shift_R: return XCB_MOD_MASK_SHIFT;
+    case XK_Control_L:
+    case XK_Control_R: return XCB_MOD_MASK_CONTROL;
+    case XK_Alt_L:
+    case XK_Alt_R:
+    case XK_Meta_L:
+    case XK_Meta_R: return XCB_MOD_MASK_1;
+    default: return 0;
+    }
+}
+
+// The top-level window that holds the X keyboard focus, if it is a foreign one.
+HWND foreignFocus(Runtime &rt)
+{
+    HWND h = rt.display().focus();
+    for (int depth = 0; h > 1 && depth < 64; ++depth) {
+        if (auto t = rt.display().topLevels().find(h)) return isForeignTopLevel(*t) ? h : 0;
+        auto g = rt.display().geometry(h);
+        if (!g || g->parent == 0) return 0;
+        h = g->parent;
+    }
+    return 0;
+}
+
+} // namespace
+
+void observe(const x11::Event &e)
+{
+    using x11::EventKind;
+    if (!hooks::installsSystemHooks()) return;
+    Runtime &rt = Runtime::get();
+    Caller &c = caller();
+    {
+        std::lock_guard lock(c.known);
+        if (!c.seeded) {
+            c.seeded = true;
+            for (const auto &t : rt.display().topLevels().topFirst())
+                if (isForeignTopLevel(t) && (t.mapped || t.everMapped)) c.windows.insert(t.id);
+        }
+    }
+    switch (e.kind) {
+    case EventKind::RawKeyPress:
+    case EventKind::RawKeyRelease: {
+        const uint32_t sym = rt.display().keymap().keysym(e.keycode);
+        if (uint16_t bit = modifierBit(sym)) {
+            std::lock_guard lock(c.known);
+            if (e.kind == EventKind::RawKeyPress)
+                c.modifiers |= bit;
+            else
+                c.modifiers &= static_cast<uint16_t>(~bit);
+        }
+        HWND focus = foreignFocus(rt);
+        if (!focus) return;
+        uint16_t state;
+        {
+            std::lock_guard lock(c.known);
+            state = c.modifiers;
+        }
+        x11::PmKey key = rt.display().keymap().translate(e.keycode, state);
+        USHORT fs = key.flags;
+        if (e.kind == EventKind::RawKeyRelease) fs |= KC_KEYUP;
+        Call call;
+        call.input = true;
+        call.hwnd = focus;
+        call.msg = WM_CHAR;
+        call.mp1 = MPFROMSH2CH(fs, 1, key.scan);
+        call.mp2 = MPFROM2SHORT(key.chr, key.vkey);
+        c.push(call);
+        return;
+    }
+    case EventKind::Create:
+        // Reported when first mapped: by then a PM window of another process has published
+        // that it is one, and a window that is never shown was never a desktop child.
+        return;
+    case EventKind::Destroy: {
+        {
+            std::lock_guard lock(c.known);
+            if (!c.windows.erase(e.window)) return;
+            c.destroyed.push_back(e.window);
+            if (c.destroyed.size() > 64) c.destroyed.pop_front();
+        }
+        send(e.window, WM_DESTROY, nullptr, nullptr);
+        return;
+    }
+    case EventKind::Configure:
+    case EventKind::Map:
+    case EventKind::Unmap: {
+        auto t = rt.display().topLevels().find(e.window);
+        if (!t || !isForeignTopLevel(*t)) return;
+        bool fresh;
+        {
+            std::lock_guard lock(c.known);
+            fresh = !c.windows.count(e.window);
+            if (fresh && e.kind != EventKind::Map) return;
+            c.windows.insert(e.window);
+        }
+        if (fresh) send(e.window, WM_CREATE, nullptr, nullptr);
+        ULONG fl = e.kind == EventKind::Configure ? (SWP_MOVE | SWP_SIZE)
+                   : e.kind == EventKind::Map     ? SWP_SHOW
+                                                  : SWP_HIDE;
+        posChanged(e.window, fl, *t, rt.screenCy());
+        return;
+    }
+    case EventKind::FocusIn:
+    case EventKind::FocusOut: {
+        auto t = rt.display().topLevels().find(e.window);
+        if (!t || !isForeignTopLevel(*t)) return;
+        const bool in = e.kind == EventKind::FocusIn;
+        if (in) send(e.window, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(e.window));
+        send(e.window, WM_SETFOCUS, MPFROMHWND(0), MPFROMSHORT(in ? TRUE : FALSE));
+        if (!in) send(e.window, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(e.window));
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+bool recentlyDestroyed(uint32_t window)
+{
+    Caller &c = caller();
+    std::lock_guard lock(c.known);
+    return std::find(c.destroyed.begin(), c.destroyed.end(), window) != c.destroyed.end();
+}
+
+} // namespace pmx::win::foreign
