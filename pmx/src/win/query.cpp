@@ -283,7 +283,7 @@ HWND APIENTRY WinWindowFromPoint(HWND hwndParent, PPOINTL pptl, BOOL fChildren)
         if (screen.x >= o.x && screen.x < o.x + swp.cx && screen.y >= o.y && screen.y < o.y + swp.cy) {
             if (!fChildren) return c;
             POINTL inner{screen.x - o.x, screen.y - o.y};
-            HWND deeper = rt.find(c) ? WinWindowFromPoint(c, &inner, TRUE) : NULLHANDLE;
+            HWND deeper = WinWindowFromPoint(c, &inner, TRUE);
             return deeper ? deeper : c;
         }
     }
