@@ -18,7 +18,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "pmfontdrop: no display\n");
         return 1;
     }
-    POINTL ptl = {std::atol(argv[1]), std::atol(argv[2])};
+    POINTL ptl = {(LONG)std::atol(argv[1]), (LONG)std::atol(argv[2])};
     HWND hwnd = WinWindowFromPoint(HWND_DESKTOP, &ptl, TRUE);
     if (!hwnd || !PmxDropFont(hwnd, argv[3])) {
         std::fprintf(stderr, "pmfontdrop: no window takes a font at %ld %ld\n", (long)ptl.x, (long)ptl.y);

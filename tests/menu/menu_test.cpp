@@ -411,3 +411,62 @@ TEST_F(Menus, ItemMessagesRoundTrip)
     EXPECT_EQ(shortOf(WinSendMsg(m, MM_ITEMIDFROMPOSITION, MPFROMSHORT(1), nullptr)), 12);
     WinDestroyWindow(m);
 }
+
+TEST_F(Menus, AnItemAddedToAFramesSystemMenuReachesTheClientAndSystemItemsReachTheFrame)
+{
+    ULONG fcf = FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_SIZEBORDER;
+    HWND hwndClient = 0;
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, const_cast<PSZ>("MenuOwner"),
+                                    const_cast<PSZ>("system menu frame"), 0, NULLHANDLE, 0, &hwndClient);
+    ASSERT_NE(frame, NULLHANDLE);
+    ASSERT_NE(hwndClient, NULLHANDLE);
+    WinSetWindowPos(frame, HWND_TOP, 100, 300, 320, 200, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ZORDER);
+
+    // What the pager does at creation: the pull-down behind the item at position 0, extended at its end.
+    const HWND sys = WinWindowFromID(frame, FID_SYSMENU);
+    ASSERT_NE(sys, NULLHANDLE);
+    const USHORT first = SHORT1FROMMR(WinSendMsg(sys, MM_ITEMIDFROMPOSITION, MPFROMSHORT(0), nullptr));
+    MENUITEM mi{};
+    ASSERT_TRUE(WinSendMsg(sys, MM_QUERYITEM, MPFROM2SHORT(first, FALSE), MPFROMP(&mi)));
+    const HWND pull = mi.hwndSubMenu;
+    ASSERT_NE(pull, NULLHANDLE);
+    MENUITEM sep{MIT_END, MIS_SEPARATOR, 0, 0, 0, 0};
+    MENUITEM about{MIT_END, MIS_TEXT, 0, 1001, 0, 0};
+    WinSendMsg(pull, MM_INSERTITEM, MPFROMP(&sep), nullptr);
+    EXPECT_GT(shortOf(WinSendMsg(pull, MM_INSERTITEM, MPFROMP(&about), MPFROMP("A~bout Zevrindo..."))), 0);
+
+    auto drop = [&] {
+        auto button = client.geometry(sys);
+        if (!button) return false;
+        client.click(button->x + button->width / 2, button->y + button->height / 2);
+        return waitFor([&] { return client.viewable(pull); });
+    };
+    ASSERT_TRUE(waitFor([&] { return client.viewable(sys); }));
+    ASSERT_TRUE(drop());
+    auto pg = client.geometry(pull);
+    auto fg = client.geometry(frame);
+    ASSERT_TRUE(pg && fg);
+    EXPECT_NEAR(pg->x, fg->x, 8) << "the pull-down drops at the frame's left edge";
+    EXPECT_GT(pg->y, fg->y) << "below the system-menu button";
+
+    auto [x, y] = itemCentre(pull, 1001);
+    { SWP a, b; WinQueryWindowPos(sys, &a); WinQueryWindowPos(frame, &b); RECTL u; printf("sys rec %ld %ld %ld %ld vis %d upd %d frame %ld %ld %ld %ld\n", a.x,a.y,a.cx,a.cy, WinIsWindowVisible(sys), WinQueryUpdateRect(sys,&u), b.x,b.y,b.cx,b.cy); }
+    client.click(x, y);
+    ASSERT_TRUE(waitFor([&] { return !logged(WM_COMMAND).empty(); }));
+    const Logged cmd = logged(WM_COMMAND).front();
+    EXPECT_EQ(cmd.hwnd, hwndClient);
+    EXPECT_EQ(SHORT1FROMMP(cmd.mp1), 1001);
+    EXPECT_EQ(SHORT1FROMMP(cmd.mp2), CMDSRC_MENU);
+    EXPECT_TRUE(waitUntil([&] { return !client.viewable(pull); }));
+
+    // A system item goes to the frame as WM_SYSCOMMAND, which acts on it.
+    ASSERT_TRUE(drop());
+    auto [mx, my] = itemCentre(pull, SC_MINIMIZE);
+    client.click(mx, my);
+    EXPECT_TRUE(waitFor([&] {
+        SWP swp;
+        return WinQueryWindowPos(frame, &swp) && (swp.fl & SWP_MINIMIZE);
+    }));
+    EXPECT_EQ(logged(WM_COMMAND).size(), 1u);
+    WinDestroyWindow(frame);
+}
