@@ -36,7 +36,7 @@ bool printed(Probe &p, const std::string &line)
 
 struct Installed {
     HMODULE hmod = 0;
-    PFN input = nullptr, send = nullptr;
+    PFN input = nullptr, send = nullptr, lockup = nullptr;
     HAB hab = 0;
 
     Installed(HWND target, bool consume)
@@ -51,11 +51,14 @@ struct Installed {
         EXPECT_EQ(DosQueryProcAddr(hmod, 0, "TESTSENDHOOK", &send), 0u);
         EXPECT_TRUE(WinSetHook(hab, NULLHANDLE, HK_INPUT, input, hmod));
         EXPECT_TRUE(WinSetHook(hab, NULLHANDLE, HK_SENDMSG, send, hmod));
+        EXPECT_EQ(DosQueryProcAddr(hmod, 0, "TESTLOCKUPHOOK", &lockup), 0u);
+        EXPECT_TRUE(WinSetHook(hab, NULLHANDLE, HK_LOCKUP, lockup, hmod));
     }
     ~Installed()
     {
         WinReleaseHook(hab, NULLHANDLE, HK_INPUT, input, hmod);
         WinReleaseHook(hab, NULLHANDLE, HK_SENDMSG, send, hmod);
+        WinReleaseHook(hab, NULLHANDLE, HK_LOCKUP, lockup, hmod);
         DosFreeModule(hmod);
     }
 };
@@ -122,4 +125,22 @@ TEST(SystemHooks, AConsumingInputHookKeepsTheKeyFromThePmWindow)
     const ULONG down = KC_CTRL | KC_ALT | KC_SCANCODE | KC_VIRTUALKEY;
     ASSERT_TRUE(printed(target, "char " + std::to_string(down | KC_KEYUP) + " 99 0 " + std::to_string(VK_LEFT)));
     EXPECT_EQ(target.process.stdoutText().find("char " + std::to_string(down) + " 99 "), std::string::npos);
+}
+
+TEST(SystemHooks, ALockupCallsTheLockupHooksAndEndsWithItsFrame)
+{
+    Probe sink = startProbe("hook sink 3", 700, 500);
+    Installed hooks(sink.hwnd, false);
+    Client client;
+    Process lock = Process::start({programPath("pmlock")});
+    uint32_t frame = client.waitForWindow("Lockup");
+    ASSERT_NE(frame, 0u);
+    auto g = client.geometry(frame);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->width, 1024);
+    EXPECT_EQ(g->height, 768);
+    EXPECT_TRUE(printed(sink, line(WM_USER + 4, frame, 0))) << sink.process.stdoutText();
+    ASSERT_TRUE(client.key(XK_Escape));
+    EXPECT_EQ(lock.wait(10000), std::optional<int>(0));
+    EXPECT_TRUE(printed(sink, line(WM_USER + 3, frame, 0))) << sink.process.stdoutText();
 }

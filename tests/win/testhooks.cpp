@@ -1,7 +1,8 @@
 // A hook module for the hook tests: its hooks post what they see to the window set with SETTARGET:
 //   WM_USER+1 (scan code, window) for a key-down WM_CHAR,
 //   WM_USER+2 (window, 0) for WM_CREATE of a top-level window,
-//   WM_USER+3 (window, 0) for WM_DESTROY of a top-level window.
+//   WM_USER+3 (window, 0) for WM_DESTROY of a top-level window,
+//   WM_USER+4 (lockup frame, 0) when a lockup starts.
 #define INCL_WIN
 #include <os2.h>
 
@@ -29,4 +30,9 @@ extern "C" PMX_EXPORT VOID EXPENTRY TESTSENDHOOK(HAB, PSMHSTRUCT psmh, BOOL)
 {
     if ((psmh->msg == WM_CREATE || psmh->msg == WM_DESTROY) && isTopLevel(psmh->hwnd))
         WinPostMsg(state.target, WM_USER + (psmh->msg == WM_CREATE ? 2 : 3), MPFROMHWND(psmh->hwnd), 0);
+}
+
+extern "C" PMX_EXPORT BOOL EXPENTRY TESTLOCKUPHOOK(HAB, HWND hwndLockup)
+{
+    return WinPostMsg(state.target, WM_USER + 4, MPFROMHWND(hwndLockup), 0);
 }
