@@ -61,11 +61,12 @@ USHORT kcFromState(uint16_t xstate)
     return kc;
 }
 
-void post(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+void post(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG reserved = 0)
 {
     auto w = Runtime::get().find(hwnd);
     if (!w || !w->queue) return;
     QMSG q{};
+    q.reserved = reserved;
     q.hwnd = hwnd;
     q.msg = msg;
     q.mp1 = mp1;
@@ -315,7 +316,7 @@ void handle(const pmx::x11::Event &e)
                 fs |= KC_PREVDOWN;
             }
         }
-        post(target, WM_CHAR, MPFROMSH2CH(fs, 1, e.key.scan), MPFROM2SHORT(e.key.chr, e.key.vkey));
+        post(target, WM_CHAR, MPFROMSH2CH(fs, 1, e.key.scan), MPFROM2SHORT(e.key.chr, e.key.vkey), PMX_KEYBOARD_INPUT);
         return;
     }
     case EventKind::FocusIn: {
@@ -343,6 +344,18 @@ void handle(const pmx::x11::Event &e)
 }
 
 } // namespace pmx::win::input
+
+namespace pmx::win {
+
+void retargetKeyboardInput(QMSG &msg, const MessageQueue *queue)
+{
+    if (msg.msg != WM_CHAR || msg.reserved != PMX_KEYBOARD_INPUT) return;
+    msg.reserved = 0;
+    const HWND focus = input::focus();
+    if (auto w = Runtime::get().find(focus); w && w->queue == queue) msg.hwnd = focus;
+}
+
+} // namespace pmx::win
 
 using namespace pmx::win;
 

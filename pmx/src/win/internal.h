@@ -23,6 +23,12 @@ enum : ULONG {
     PMXM_LAST = 0x0FEF,
 };
 
+// QMSG.reserved of a WM_CHAR that came from the keyboard: it goes to the window that has the
+// focus when the program reads it, not when the key went down (Tab then a key typed at once).
+inline constexpr ULONG PMX_KEYBOARD_INPUT = 0x4B455921;
+// Points a keyboard WM_CHAR taken from queue at the process's focus window of that queue.
+void retargetKeyboardInput(QMSG &msg, const class MessageQueue *queue);
+
 // Handles a pmx message taken from a queue; false when msg is not one.
 bool handleInternal(const QMSG &msg);
 

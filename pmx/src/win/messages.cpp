@@ -162,6 +162,7 @@ BOOL APIENTRY WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, U
     for (;;) {
         q->next(pqmsg, hwndFilter, msgFirst, msgLast, true, true);
         if (handleInternal(*pqmsg)) continue;
+        retargetKeyboardInput(*pqmsg, q);
         if (pqmsg->msg == WM_PAINT) break;
         if (!hooks::input(hab, pqmsg, PM_REMOVE)) break;
     }
@@ -181,6 +182,7 @@ BOOL APIENTRY WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, 
             handleInternal(internal);
             continue;
         }
+        retargetKeyboardInput(*pqmsg, q);
         if (pqmsg->msg == WM_PAINT || !hooks::input(hab, pqmsg, fl & PM_REMOVE)) {
             if (fl & PM_REMOVE) noteRetrieved(*pqmsg);
             return TRUE;

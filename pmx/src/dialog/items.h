@@ -1,0 +1,26 @@
+// items.h - the items of a dialog window in dialog order, and their WS_GROUP groups, as the
+// dialog manager, WinEnumDlgItem and the radio buttons walk them.
+#pragma once
+
+#include <os2.h>
+
+#include <vector>
+
+namespace pmx::dialog {
+
+// The items of a dialog (or of any window holding controls) in dialog order, which is
+// creation (template) order: its child windows without the frame controls (FID_*).
+std::vector<HWND> items(HWND hwndDlg);
+
+// The item of hwndDlg that is hwnd or contains it; NULLHANDLE if none.
+HWND itemOf(HWND hwndDlg, HWND hwnd);
+
+// The items of item's group, in order: from the item with WS_GROUP that starts the group (or
+// the first item) up to, not including, the next item with WS_GROUP.
+std::vector<HWND> groupOf(HWND hwndDlg, HWND item);
+
+// True for an item that can take the focus: WS_VISIBLE and not WS_DISABLED itself (its
+// dialog may still be hidden).
+bool canFocus(HWND item);
+
+} // namespace pmx::dialog

@@ -1,0 +1,148 @@
+// keyboard.cpp - the dialog keyboard interface: Tab and Shift+Tab between tab stops, the
+// arrow keys inside a WS_GROUP group (checking auto radio buttons), Enter for the focus or
+// default push button, Esc as DID_CANCEL, and mnemonics through WM_MATCHMNEMONIC.
+#include "dialog/dialog.h"
+#include "dialog/items.h"
+
+#include "win/ops.h"
+#include "win/runtime.h"
+
+#include <algorithm>
+
+namespace pmx::dialog {
+
+namespace {
+
+ULONG dlgCode(HWND hwnd) { return hwnd ? LONGFROMMR(WinSendMsg(hwnd, WM_QUERYDLGCODE, nullptr, nullptr)) : 0; }
+
+bool isAutoRadio(HWND hwnd)
+{
+    char cls[16];
+    WinQueryClassName(hwnd, sizeof cls, cls);
+    return std::string(cls) == "#3" && (WinQueryWindowULong(hwnd, QWL_STYLE) & BS_PRIMARYSTYLES) == BS_AUTORADIOBUTTON;
+}
+
+void focusItem(HWND item)
+{
+    if (item) WinSetFocus(HWND_DESKTOP, item);
+}
+
+// The push button Enter presses: the focus one, else the default one.
+HWND enterButton(HWND hwndDlg, HWND focusItemHwnd)
+{
+    if (focusItemHwnd && (dlgCode(focusItemHwnd) & DLGC_PUSHBUTTON) && canFocus(focusItemHwnd)) return focusItemHwnd;
+    for (HWND h : items(hwndDlg))
+        if ((dlgCode(h) & DLGC_DEFAULT) && canFocus(h)) return h;
+    return NULLHANDLE;
+}
+
+// A mnemonic: the first item after the focus (wrapping) that matches it.
+bool matchMnemonic(HWND hwndDlg, HWND focusItemHwnd, USHORT chr)
+{
+    const std::vector<HWND> all = items(hwndDlg);
+    if (all.empty()) return false;
+    auto at = std::find(all.begin(), all.end(), focusItemHwnd);
+    const size_t start = at == all.end() ? all.size() - 1 : static_cast<size_t>(at - all.begin());
+    for (size_t k = 1; k <= all.size(); ++k) {
+        const HWND h = all[(start + k) % all.size()];
+        if (!WinSendMsg(h, WM_MATCHMNEMONIC, MPFROMSHORT(chr), nullptr)) continue;
+        const ULONG code = dlgCode(h);
+        if (code & DLGC_STATIC) {
+            // A label gives the focus to the control after it.
+            focusItem(WinEnumDlgItem(hwndDlg, h, EDI_NEXTTABITEM));
+            return true;
+        }
+        if (!canFocus(h)) continue;
+        const bool hadFocus = h == focusItemHwnd;
+        if (!hadFocus) focusItem(h);
+        if ((code & DLGC_PUSHBUTTON) || hadFocus) WinSendMsg(h, BM_CLICK, MPFROMSHORT(FALSE), nullptr);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool handleDialogKey(HWND hwndDlg, MPARAM mp1, MPARAM mp2)
+{
+    const USHORT fs = SHORT1FROMMP(mp1);
+    if (fs & KC_KEYUP) return false;
+    const HWND focus = WinQueryFocus(HWND_DESKTOP);
+    const HWND item = itemOf(hwndDlg, focus);
+    const bool shift = (fs & KC_SHIFT) != 0;
+    if (fs & KC_VIRTUALKEY) {
+        switch (SHORT2FROMMP(mp2)) {
+        case VK_TAB:
+        case VK_BACKTAB: {
+            const bool back = SHORT2FROMMP(mp2) == VK_BACKTAB || shift;
+            focusItem(WinEnumDlgItem(hwndDlg, item, back ? EDI_PREVTABITEM : EDI_NEXTTABITEM));
+            return true;
+        }
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN: {
+            if (!item) return false;
+            const bool back = SHORT2FROMMP(mp2) == VK_LEFT || SHORT2FROMMP(mp2) == VK_UP;
+            const HWND next = WinEnumDlgItem(hwndDlg, item, back ? EDI_PREVGROUPITEM : EDI_NEXTGROUPITEM);
+            if (next && next != item) {
+                focusItem(next);
+                if (isAutoRadio(next)) WinSendMsg(next, BM_CLICK, MPFROMSHORT(FALSE), nullptr);
+            }
+            return true;
+        }
+        case VK_NEWLINE:
+        case VK_ENTER: {
+            const HWND button = enterButton(hwndDlg, item);
+            if (button) WinSendMsg(button, BM_CLICK, MPFROMSHORT(FALSE), nullptr);
+            return button != NULLHANDLE;
+        }
+        case VK_ESC:
+            WinPostMsg(hwndDlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+            return true;
+        default:
+            break;
+        }
+    }
+    const USHORT chr = SHORT1FROMMP(mp2);
+    if (((fs & KC_CHAR) || (fs & KC_ALT)) && chr > ' ' && !(fs & KC_CTRL)) {
+        // Without Alt, a control that takes typed text keeps its letters.
+        if (!(fs & KC_ALT) && (dlgCode(item) & (DLGC_ENTRYFIELD | DLGC_MLE))) return false;
+        return matchMnemonic(hwndDlg, item, chr);
+    }
+    return false;
+}
+
+} // namespace pmx::dialog
+
+using namespace pmx::dialog;
+
+extern "C" {
+
+MRESULT APIENTRY WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    auto state = stateOf(hwndDlg);
+    PFNWP frameProc = state && state->frameProc ? state->frameProc : WinDefWindowProc;
+    switch (msg) {
+    case WM_INITDLG:
+        return MRFROMLONG(FALSE);
+    case WM_COMMAND:
+        WinDismissDlg(hwndDlg, SHORT1FROMMP(mp1));
+        return 0;
+    case WM_CLOSE:
+        WinDismissDlg(hwndDlg, DID_CANCEL);
+        return 0;
+    case WM_CHAR:
+        if (handleDialogKey(hwndDlg, mp1, mp2)) return MRFROMLONG(TRUE);
+        return frameProc(hwndDlg, msg, mp1, mp2);
+    case WM_DESTROY: {
+        MRESULT r = frameProc(hwndDlg, msg, mp1, mp2);
+        forget(hwndDlg);
+        return r;
+    }
+    default:
+        return frameProc(hwndDlg, msg, mp1, mp2);
+    }
+}
+
+} // extern "C"
