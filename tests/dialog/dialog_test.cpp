@@ -238,10 +238,15 @@ TEST(Dialog, TemplateDialogRunsModallyOverItsDisabledOwner)
     EXPECT_GE(textLines(grab(client, wrapped[0])), 2);
     EXPECT_EQ(textLines(grab(client, unwrapped[0])), 1);
 
+    // A click on the disabled owner goes nowhere; the click on Apply after it ends the dialog.
+    auto owner = client.geometry(client.waitForWindow("Probe Owner"));
+    ASSERT_TRUE(owner);
+    client.click(owner->x + 5, owner->y + owner->height - 5);
     int x = 0, y = 0;
     ASSERT_TRUE(centreOf(client, "~Apply", x, y));
     client.click(x, y);
     EXPECT_TRUE(probe.waitFor("command 103 1")) << probe.process.stdoutText();
+    EXPECT_FALSE(probe.printed("owner click"));
     EXPECT_TRUE(probe.waitFor("result 103")) << probe.process.stdoutText();
     EXPECT_TRUE(probe.waitFor("after enabled 1")) << probe.process.stdoutText();
     EXPECT_EQ(probe.process.wait(10000), 0);

@@ -6,7 +6,8 @@
 //       an owner window "Probe Owner", then the template dialog IDD_PROBE run modally with
 //       WinDlgBox; prints "initdlg <create param> <id of mp1>", "control <id> <code> <check>",
 //       "command <id> <source>", "owner enabled <0|1>" (a message posted to the owner while the
-//       dialog runs), "result <n>" and, after the dialog, "after enabled <0|1>".
+//       dialog runs), "owner click" (button 1 on the owner), "result <n>" and, after the dialog,
+//       "after enabled <0|1>".
 #define INCL_WIN
 #include <os2.h>
 
@@ -55,6 +56,9 @@ static MRESULT EXPENTRY ownerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
     case WM_USER:
         say("owner enabled %d", WinIsWindowEnabled(hwnd) ? 1 : 0);
         return 0;
+    case WM_BUTTON1DOWN:
+        say("owner click");
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_PAINT: {
         RECTL rcl;
         HPS hps = WinBeginPaint(hwnd, NULLHANDLE, NULL);

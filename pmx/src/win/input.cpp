@@ -89,6 +89,10 @@ HWND pointerTarget(const pmx::x11::Event &e, POINTL &pt)
     POINTL origin{};
     auto w = rt.find(target);
     if (!w) return 0;
+    // A disabled window (a modal dialog's owner) and the windows inside it take no pointer input.
+    if (!capture())
+        for (auto a = w; a; a = rt.find(a->parent))
+            if (a->style & WS_DISABLED) return 0;
     if (target == e.window) {
         pt = {e.x, w->cy - 1 - e.y};
         return target;
