@@ -139,6 +139,10 @@ TEST(Windows, ForeignWindowIsEnumeratedQueriedAndMoved)
     EXPECT_EQ(swp.x, 300);
     EXPECT_EQ(swp.y, 400);
 
+    // No window manager runs: a click on the foreign window activates it all the same.
+    client.click(300 + 60, 768 - 400 - 50);
+    ASSERT_TRUE(waitUntil([&] { return WinQueryActiveWindow(HWND_DESKTOP) == hwnd; }));
+
     ASSERT_TRUE(WinShowWindow(hwnd, FALSE));
     ASSERT_TRUE(waitUntil([&] { return !client.viewable(win); }));
     ASSERT_TRUE(waitUntil([&] { return WinIsWindowVisible(hwnd) == FALSE; }));

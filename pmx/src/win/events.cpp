@@ -45,7 +45,8 @@ bool isExpected(Window &w, const x11::Event &e)
     }
     // A restack or a no-op configure reports the geometry we already have.
     const int xy = flipY(parentHeight(w.parent), w.y, w.cy);
-    return list.empty() && e.x == w.x && e.y == xy && e.width == w.cx && e.height == w.cy;
+    return list.empty() && e.x == w.x && e.y == xy && e.width == std::max<int>(w.cx, 1) &&
+           e.height == std::max<int>(w.cy, 1);
 }
 
 } // namespace
@@ -55,6 +56,10 @@ void Runtime::onXEvent(const x11::Event &e)
     using x11::EventKind;
     if (e.kind == EventKind::Property && e.window == desktop()) {
         if (e.atom == display_.atoms().PMX_HOOKS) hooks::refreshSystemHooks();
+        return;
+    }
+    if (e.kind == EventKind::RawButtonPress) {
+        foreign::clickToActivate(e);
         return;
     }
     if (e.kind == EventKind::RawKeyPress || e.kind == EventKind::RawKeyRelease) {
@@ -153,8 +158,10 @@ bool handleInternal(const QMSG &q)
         if (fl & SWP_SIZE) {
             w->cx = ncx;
             w->cy = ncy;
-            w->surface = std::make_shared<pmx::Surface>();
-            w->surface->resize(ncx, ncy, 0xFFFFFF);
+            auto fresh = std::make_shared<pmx::Surface>();
+            fresh->resize(ncx, ncy, 0xFFFFFF);
+            std::lock_guard guard(rt.lock()); // against the pump's Expose copy
+            w->surface = fresh;
             invalidate(w->hwnd, nullptr, true);
         }
         pair[0] = SWP{fl, w->cy, w->cx, w->y, w->x, 0, w->hwnd, 0, 0};

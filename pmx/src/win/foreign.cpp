@@ -235,6 +235,24 @@ void observe(const x11::Event &e)
     }
 }
 
+void clickToActivate(const x11::Event &e)
+{
+    if (e.button < 1 || e.button > 3) return;
+    static const bool responsible = [] {
+        HMTX hmtx = 0;
+        return DosCreateMutexSem("\\SEM32\\PMX\\CLICKTOACTIVATE", &hmtx, 0, FALSE) == NO_ERROR;
+    }();
+    Runtime &rt = Runtime::get();
+    if (!responsible || rt.display().windowManagerRunning()) return;
+    HWND top = rt.display().topLevelUnderPointer();
+    auto t = top ? rt.display().topLevels().find(top) : std::nullopt;
+    if (!t || !isForeignTopLevel(*t) || !t->mapped) return;
+    rt.display().configure(top, {}, {}, {}, {}, x11::Stack::Top);
+    rt.display().topLevels().raiseLocally(top, true);
+    rt.display().setFocus(top);
+    rt.display().flush();
+}
+
 bool recentlyDestroyed(uint32_t window)
 {
     Caller &c = caller();

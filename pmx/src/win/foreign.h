@@ -19,4 +19,9 @@ void observe(const x11::Event &event);
 // reported to the hooks it still counts as a child of the desktop, as in PM.
 bool recentlyDestroyed(uint32_t window);
 
+// Click-to-activate for foreign windows where no window manager does it: a button press on a
+// foreign top-level window raises it and gives it the keyboard focus, as PM does for its frames.
+// One PM process on the display (the first that can take the name) does this for all.
+void clickToActivate(const x11::Event &event);
+
 } // namespace pmx::win::foreign

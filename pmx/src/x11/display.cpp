@@ -134,7 +134,8 @@ void Display::selectRawKeys()
     } mask{};
     mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
     mask.head.mask_len = 1;
-    mask.mask = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE;
+    mask.mask = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE |
+                XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS;
     xcb_input_xi_select_events(conn_, root_, 1, &mask.head);
 }
 
@@ -495,6 +496,13 @@ void Display::translate(void *generic, EventSink *sink)
     case XCB_GE_GENERIC: {
         auto *g = reinterpret_cast<xcb_ge_generic_event_t *>(ev);
         if (xinputOpcode_ == 0 || g->extension != xinputOpcode_) return;
+        if (g->event_type == XCB_INPUT_RAW_BUTTON_PRESS) {
+            auto *raw = reinterpret_cast<xcb_input_raw_button_press_event_t *>(ev);
+            e.kind = EventKind::RawButtonPress;
+            e.button = static_cast<int>(raw->detail);
+            e.time = raw->time;
+            break;
+        }
         if (g->event_type != XCB_INPUT_RAW_KEY_PRESS && g->event_type != XCB_INPUT_RAW_KEY_RELEASE) return;
         auto *raw = reinterpret_cast<xcb_input_raw_key_press_event_t *>(ev);
         e.kind = g->event_type == XCB_INPUT_RAW_KEY_PRESS ? EventKind::RawKeyPress : EventKind::RawKeyRelease;
@@ -716,6 +724,12 @@ std::optional<std::pair<int, int>> Display::pointer()
     Reply r(xcb_query_pointer_reply(conn_, xcb_query_pointer(conn_, root_), nullptr));
     if (!r) return std::nullopt;
     return std::make_pair(static_cast<int>(r->root_x), static_cast<int>(r->root_y));
+}
+
+uint32_t Display::topLevelUnderPointer()
+{
+    Reply r(xcb_query_pointer_reply(conn_, xcb_query_pointer(conn_, root_), nullptr));
+    return r ? r->child : 0;
 }
 
 void Display::warpPointer(int x, int y)

@@ -111,6 +111,8 @@ public:
     // Pointer, keyboard focus and grabs.
     std::optional<std::pair<int, int>> pointer(); // root coordinates
     void warpPointer(int x, int y);
+    // The child of the root under the pointer (0: none).
+    uint32_t topLevelUnderPointer();
     void setFocus(uint32_t window);
     uint32_t focus();
     bool grabPointer(uint32_t window);

@@ -30,6 +30,7 @@ enum class EventKind {
     FocusOut,
     RawKeyPress,   // a key pressed anywhere (XInput2 raw event), for global hooks
     RawKeyRelease,
+    RawButtonPress, // a pointer button pressed anywhere (XInput2 raw event)
     ScreenChange,
 };
 
