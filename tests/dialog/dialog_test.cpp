@@ -281,3 +281,17 @@ TEST(Dialog, KeyboardMovesTheFocusAndPressesButtons)
         EXPECT_TRUE(probe.waitFor(c.expected)) << c.name << ": " << probe.process.stdoutText();
     }
 }
+
+TEST(Dialog, DialogInsideADialogLeavesEscToTheOuterOne)
+{
+    Client client;
+    Probe probe{Process::start({programPath("dialogprobe"), "dialog"})};
+    ASSERT_NE(waitForFocusedWindow(client, "Probe Dialog"), 0u);
+    int x = 0, y = 0;
+    ASSERT_TRUE(centreOf(client, "~Page check", x, y));
+    client.click(x, y);
+    EXPECT_TRUE(probe.waitFor("page control 131 1 1")) << probe.process.stdoutText();
+    // With the focus inside the inner dialog, Esc cancels the outer one.
+    client.key(XK_Escape);
+    EXPECT_TRUE(probe.waitFor("result 2")) << probe.process.stdoutText();
+}

@@ -4,7 +4,9 @@
 //       prints "result <MBID>".
 //   dialogprobe dialog
 //       an owner window "Probe Owner", then the template dialog IDD_PROBE run modally with
-//       WinDlgBox; prints "initdlg <create param> <id of mp1>", "control <id> <code> <check>",
+//       WinDlgBox, with the dialog IDD_PAGE inside it as a notebook page would be; prints
+//       "initdlg <create param> <id of mp1>", "control <id> <code> <check>" (and "page control"
+//       for the inner dialog),
 //       "command <id> <source>", "owner enabled <0|1>" (a message posted to the owner while the
 //       dialog runs), "owner click" (button 1 on the owner), "result <n>" and, after the dialog,
 //       "after enabled <0|1>".
@@ -31,12 +33,23 @@ static void say(const char *format, ...)
     std::fflush(stdout);
 }
 
+static MRESULT EXPENTRY pageDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == WM_CONTROL) {
+        say("page control %u %u %lu", SHORT1FROMMP(mp1), SHORT2FROMMP(mp1),
+            (unsigned long)WinQueryButtonCheckstate(hwnd, SHORT1FROMMP(mp1)));
+        return 0;
+    }
+    return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
 static MRESULT EXPENTRY probeDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     switch (msg) {
     case WM_INITDLG:
         say("initdlg %d %u", mp2 ? *(int *)PVOIDFROMMP(mp2) : -1, WinQueryWindowUShort(HWNDFROMMP(mp1), QWS_ID));
         WinPostMsg(hwndOwner, WM_USER, 0, 0);
+        WinLoadDlg(hwnd, hwnd, pageDlgProc, NULLHANDLE, IDD_PAGE, NULL);
         return (MRESULT)FALSE;
     case WM_CONTROL:
         say("control %u %u %lu", SHORT1FROMMP(mp1), SHORT2FROMMP(mp1),

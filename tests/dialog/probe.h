@@ -12,5 +12,7 @@
 #define IDC_RADIO1     121
 #define IDC_RADIO2     122
 #define IDC_RADIO3     123
+#define IDD_PAGE       4201
+#define IDC_PAGECHECK  131
 
 #endif

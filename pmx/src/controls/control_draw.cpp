@@ -5,57 +5,26 @@
 #include "gpi/color.h"
 #include "gpi/text.h"
 #include "gpi/window_ps.h"
-#include "win/runtime.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace pmx::controls {
 
-namespace {
-
-// The value of a presentation parameter of hwnd or the nearest owner or parent having it.
-const std::vector<BYTE> *inheritedParam(HWND hwnd, ULONG id)
-{
-    win::Runtime &rt = win::Runtime::get();
-    for (int depth = 0; hwnd && depth < 32; ++depth) {
-        auto w = rt.find(hwnd);
-        if (!w) return nullptr;
-        auto it = w->presParams.find(id);
-        if (it != w->presParams.end() && !it->second.empty()) return &it->second;
-        hwnd = w->owner ? w->owner : w->parent;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 std::string controlFont(HWND hwnd)
 {
-    const std::vector<BYTE> *p = inheritedParam(hwnd, PP_FONTNAMESIZE);
-    if (!p) return kDefaultControlFont;
-    std::string s(reinterpret_cast<const char *>(p->data()), p->size());
-    if (auto nul = s.find('\0'); nul != std::string::npos) s.resize(nul);
-    return s.empty() ? std::string(kDefaultControlFont) : s;
+    char buf[256] = {};
+    if (!WinQueryPresParam(hwnd, PP_FONTNAMESIZE, 0, nullptr, sizeof buf - 1, buf, 0) || !buf[0])
+        return kDefaultControlFont;
+    return buf;
 }
 
 uint32_t controlColor(HWND hwnd, ULONG ppRgb, ULONG ppIndex, LONG sysColor)
 {
-    win::Runtime &rt = win::Runtime::get();
-    for (int depth = 0; hwnd && depth < 32; ++depth) {
-        auto w = rt.find(hwnd);
-        if (!w) break;
-        for (ULONG id : {ppRgb, ppIndex}) {
-            auto it = w->presParams.find(id);
-            if (id == 0 || it == w->presParams.end() || it->second.size() < 4) continue;
-            LONG value;
-            std::memcpy(&value, it->second.data(), 4);
-            if (id == ppRgb) return static_cast<uint32_t>(value) & 0xFFFFFF;
-            uint32_t rgb;
-            if (gpi::indexToRgb(value, false, rgb)) return rgb;
-        }
-        hwnd = w->owner ? w->owner : w->parent;
-    }
+    ULONG found = 0;
+    ULONG rgb = 0;
+    if (WinQueryPresParam(hwnd, ppRgb, ppIndex, &found, sizeof rgb, &rgb, QPF_ID2COLORINDEX) == sizeof rgb && found)
+        return rgb & 0xFFFFFF;
     return gpi::colorToRgb(sysColor);
 }
 

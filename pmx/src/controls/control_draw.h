@@ -13,8 +13,7 @@ namespace pmx::controls {
 // The dialog and control font when no PP_FONTNAMESIZE applies.
 inline constexpr const char *kDefaultControlFont = "10.System Proportional";
 
-// The PP_FONTNAMESIZE of a window, or of the nearest owner or parent that has one,
-// or kDefaultControlFont.
+// The PP_FONTNAMESIZE of a window or inherited from its parents, or kDefaultControlFont.
 std::string controlFont(HWND hwnd);
 
 // A colour for a window: the RGB presentation parameter ppRgb or the index parameter ppIndex

@@ -98,6 +98,9 @@ bool handleDialogKey(HWND hwndDlg, MPARAM mp1, MPARAM mp2)
             return button != NULLHANDLE;
         }
         case VK_ESC:
+            // A dialog inside another window (a notebook page) leaves Esc to the dialog around
+            // it, which it would otherwise hide from inside.
+            if (!win::Runtime::get().isDesktop(WinQueryWindow(hwndDlg, QW_PARENT))) return false;
             WinPostMsg(hwndDlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
             return true;
         default:
