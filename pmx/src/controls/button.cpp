@@ -7,10 +7,8 @@
 #include "controls/control_draw.h"
 #include "dialog/items.h"
 #include "gpi/color.h"
-#include "res/resources.h"
 #include "win/runtime.h"
 
-#include <cctype>
 #include <cmath>
 
 namespace pmx::controls {
@@ -335,11 +333,8 @@ MRESULT EXPENTRY buttonWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         if (isCheckKind(kind)) return MRFROMLONG(DLGC_BUTTON | DLGC_CHECKBOX);
         return MRFROMLONG(DLGC_BUTTON | DLGC_PUSHBUTTON | ((styleOf(hwnd) & BS_DEFAULT) ? DLGC_DEFAULT : 0));
     }
-    case WM_MATCHMNEMONIC: {
-        const char m = res::mnemonic(textOf(hwnd).c_str());
-        const int c = SHORT1FROMMP(mp1) & 0xFF;
-        return MRFROMLONG(m && std::toupper(static_cast<unsigned char>(m)) == std::toupper(c));
-    }
+    case WM_MATCHMNEMONIC:
+        return MRFROMLONG(matchesMnemonic(hwnd, mp1));
     case WM_PRESPARAMCHANGED:
         WinInvalidateRect(hwnd, nullptr, FALSE);
         return 0;

@@ -5,8 +5,10 @@
 #include "gpi/color.h"
 #include "gpi/text.h"
 #include "gpi/window_ps.h"
+#include "res/resources.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace pmx::controls {
@@ -86,6 +88,15 @@ void drawFocusRect(HPS hps, const RECTL &r, uint32_t rgb)
         fillRgb(hps, RECTL{r.xLeft, y, r.xLeft + 1, y + 1}, rgb);
         fillRgb(hps, RECTL{r.xRight - 1, y, r.xRight, y + 1}, rgb);
     }
+}
+
+bool matchesMnemonic(HWND hwnd, MPARAM mp1)
+{
+    char text[512];
+    WinQueryWindowText(hwnd, sizeof text, text);
+    const char m = res::mnemonic(text);
+    const int c = SHORT1FROMMP(mp1) & 0xFF;
+    return m && std::toupper(static_cast<unsigned char>(m)) == std::toupper(c);
 }
 
 LONG fontLineHeight(HPS hps)

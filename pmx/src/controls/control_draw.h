@@ -73,6 +73,10 @@ struct TextExtent {
 };
 TextExtent measureTextBlock(HPS hps, const char *text, LONG width, ULONG flags);
 
+// WM_MATCHMNEMONIC: true when the '~' mnemonic of the window's text is the character in mp1
+// (either case).
+bool matchesMnemonic(HWND hwnd, MPARAM mp1);
+
 // The height of a line of the PS's current font (max baseline extent) and its average width.
 LONG fontLineHeight(HPS hps);
 

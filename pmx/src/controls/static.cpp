@@ -6,10 +6,8 @@
 #include "controls/control_draw.h"
 #include "controls/icons.h"
 #include "gpi/color.h"
-#include "res/resources.h"
 #include "win/runtime.h"
 
-#include <cctype>
 #include <cstdlib>
 
 namespace pmx::controls {
@@ -149,9 +147,7 @@ MRESULT EXPENTRY staticWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         const ULONG type = typeOf(hwnd);
         if (type != SS_TEXT && type != SS_GROUPBOX) return MRFROMLONG(FALSE);
         if (type == SS_TEXT && !(WinQueryWindowULong(hwnd, QWL_STYLE) & DT_MNEMONIC)) return MRFROMLONG(FALSE);
-        const char m = res::mnemonic(textOf(hwnd).c_str());
-        const int c = SHORT1FROMMP(mp1);
-        return MRFROMLONG(m && std::toupper(static_cast<unsigned char>(m)) == std::toupper(c & 0xFF));
+        return MRFROMLONG(matchesMnemonic(hwnd, mp1));
     }
     case WM_PRESPARAMCHANGED:
         WinInvalidateRect(hwnd, nullptr, FALSE);
