@@ -238,6 +238,8 @@ TEST(Dialog, TemplateDialogRunsModallyOverItsDisabledOwner)
     EXPECT_GE(textLines(grab(client, wrapped[0])), 2);
     EXPECT_EQ(textLines(grab(client, unwrapped[0])), 1);
 
+    client.screenshot(std::string(PMX_BIN_DIR) + "/dialog.png");
+
     // A click on the disabled owner goes nowhere; the click on Apply after it ends the dialog.
     auto owner = client.geometry(client.waitForWindow("Probe Owner"));
     ASSERT_TRUE(owner);
