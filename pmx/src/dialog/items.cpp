@@ -118,7 +118,11 @@ HWND APIENTRY WinEnumDlgItem(HWND hwndDlg, HWND hwnd, ULONG code)
         if (group.empty()) return NULLHANDLE;
         if (code == EDI_FIRSTGROUPITEM) return group.front();
         if (code == EDI_LASTGROUPITEM) return group.back();
-        const HWND found = step(group, indexIn(group, item), code == EDI_NEXTGROUPITEM ? +1 : -1, canFocus);
+        // The arrow keys walk the controls of a group, not its labels.
+        auto control = [](HWND h) {
+            return canFocus(h) && !(LONGFROMMR(WinSendMsg(h, WM_QUERYDLGCODE, nullptr, nullptr)) & DLGC_STATIC);
+        };
+        const HWND found = step(group, indexIn(group, item), code == EDI_NEXTGROUPITEM ? +1 : -1, control);
         return found ? found : item;
     }
     default: return NULLHANDLE;
