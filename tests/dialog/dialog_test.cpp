@@ -297,3 +297,11 @@ TEST(Dialog, DialogInsideADialogLeavesEscToTheOuterOne)
     client.key(XK_Escape);
     EXPECT_TRUE(probe.waitFor("result 2")) << probe.process.stdoutText();
 }
+
+TEST(Dialog, WmQuitEndsTheModalLoopAndStaysForTheProgram)
+{
+    Probe probe{Process::start({programPath("dialogprobe"), "quit"})};
+    EXPECT_TRUE(probe.waitFor("result 2")) << probe.process.stdoutText();
+    EXPECT_TRUE(probe.waitFor("quit kept")) << probe.process.stdoutText();
+    EXPECT_EQ(probe.process.wait(10000), 0);
+}

@@ -10,6 +10,9 @@
 //       "command <id> <source>", "owner enabled <0|1>" (a message posted to the owner while the
 //       dialog runs), "owner click" (button 1 on the owner), "result <n>" and, after the dialog,
 //       "after enabled <0|1>".
+//   dialogprobe quit
+//       the same dialog with a WM_QUIT posted while it runs; prints "result <n>" and then
+//       "quit kept" when the program's own WinGetMsg still sees the WM_QUIT.
 #define INCL_WIN
 #include <os2.h>
 
@@ -63,6 +66,12 @@ static MRESULT EXPENTRY probeDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
     }
 }
 
+static MRESULT EXPENTRY quitDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == WM_INITDLG) WinPostQueueMsg(HMQ_CURRENT, WM_QUIT, 0, 0);
+    return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
 static MRESULT EXPENTRY ownerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     switch (msg) {
@@ -103,6 +112,10 @@ int main(int argc, char **argv)
         say("result %lu", (unsigned long)result);
         say("after enabled %d", WinIsWindowEnabled(hwndOwner) ? 1 : 0);
         WinDestroyWindow(hwndOwner);
+    } else if (!std::strcmp(argv[1], "quit")) {
+        say("result %lu", (unsigned long)WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, quitDlgProc, NULLHANDLE, IDD_PROBE, NULL));
+        QMSG qmsg;
+        if (WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE) && qmsg.msg == WM_QUIT) say("quit kept");
     } else {
         return 2;
     }
