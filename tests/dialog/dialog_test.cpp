@@ -305,3 +305,20 @@ TEST(Dialog, WmQuitEndsTheModalLoopAndStaysForTheProgram)
     EXPECT_TRUE(probe.waitFor("quit kept")) << probe.process.stdoutText();
     EXPECT_EQ(probe.process.wait(10000), 0);
 }
+
+TEST(Dialog, DefaultEmphasisFollowsThePushButtonFocus)
+{
+    Client client;
+    Probe probe{Process::start({programPath("dialogprobe"), "dialog"})};
+    ASSERT_NE(waitForFocusedWindow(client, "Probe Dialog"), 0u);
+    auto ok = client.geometry(client.waitForWindow("OK"));
+    auto cancel = client.geometry(client.waitForWindow("Cancel"));
+    ASSERT_TRUE(ok && cancel);
+    // The default button's outline is two pels of black, a plain button's one.
+    auto heavy = [&](const Geometry &g) { return client.pixel(g.x + 1, g.y + 1) == 0x000000; };
+    EXPECT_TRUE(waitUntil([&] { return heavy(*ok) && !heavy(*cancel); }));
+    client.key(XK_Tab, {XK_Shift_L}); // to Cancel, the last tab stop
+    EXPECT_TRUE(waitUntil([&] { return !heavy(*ok) && heavy(*cancel); }));
+    client.key(XK_Tab); // back to the first check box
+    EXPECT_TRUE(waitUntil([&] { return heavy(*ok) && !heavy(*cancel); }));
+}

@@ -54,7 +54,7 @@ bool hasFocus(HWND hwnd) { return WinQueryFocus(HWND_DESKTOP) == hwnd; }
 
 HWND ownerOf(HWND hwnd) { return WinQueryWindow(hwnd, QW_OWNER); }
 
-bool isRadio(HWND hwnd) { return (LONGFROMMR(WinSendMsg(hwnd, WM_QUERYDLGCODE, nullptr, nullptr)) & DLGC_RADIOBUTTON) != 0; }
+bool isRadio(HWND hwnd) { return (dialog::queryDlgCode(hwnd) & DLGC_RADIOBUTTON) != 0; }
 
 // BM_SETCHECK: the new state, and for radio buttons the tab stop moving to the checked one.
 ULONG setCheck(HWND hwnd, ULONG check)
@@ -112,6 +112,29 @@ void click(HWND hwnd, bool fPointer)
     WinPostMsg(owner, msg, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_PUSHBUTTON, fPointer ? TRUE : FALSE));
 }
 
+bool isPushButtonWindow(HWND h)
+{
+    return (dialog::queryDlgCode(h) & DLGC_PUSHBUTTON) != 0;
+}
+
+// The default emphasis follows the focus among a dialog's push buttons: the focus push button
+// shows it, and the BS_DEFAULT one shows it while no other push button has the focus.
+bool showsDefault(HWND hwnd)
+{
+    if (hasFocus(hwnd)) return true;
+    if (!(styleOf(hwnd) & BS_DEFAULT)) return false;
+    const HWND focus = WinQueryFocus(HWND_DESKTOP);
+    return !(focus && WinQueryWindow(focus, QW_PARENT) == WinQueryWindow(hwnd, QW_PARENT) &&
+             win::Runtime::get().find(focus) && isPushButtonWindow(focus));
+}
+
+// A push button's focus change repaints the default button of its dialog too.
+void repaintDefaultSiblings(HWND hwnd)
+{
+    for (HWND h : dialog::items(WinQueryWindow(hwnd, QW_PARENT)))
+        if (h != hwnd && (styleOf(h) & BS_DEFAULT) && isPushButtonWindow(h)) WinInvalidateRect(h, nullptr, FALSE);
+}
+
 bool pointInside(HWND hwnd, MPARAM mp1)
 {
     RECTL r;
@@ -135,7 +158,7 @@ void drawPushButton(HWND hwnd, HPS hps, const RECTL &rect)
     RECTL r = rect;
     if (!(style & BS_NOBORDER)) {
         // The default button has a heavier outline.
-        const int outlineWidth = (style & BS_DEFAULT) ? 2 : 1;
+        const int outlineWidth = showsDefault(hwnd) ? 2 : 1;
         drawEdge(hps, r, outline, outline, outlineWidth);
         r = RECTL{r.xLeft + outlineWidth, r.yBottom + outlineWidth, r.xRight - outlineWidth, r.yTop - outlineWidth};
         if (pressed)
@@ -325,6 +348,7 @@ MRESULT EXPENTRY buttonWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     }
     case WM_SETFOCUS:
         WinInvalidateRect(hwnd, nullptr, FALSE);
+        if (kindOf(hwnd) == BS_PUSHBUTTON) repaintDefaultSiblings(hwnd);
         if (!SHORT1FROMMP(mp2)) changeState(hwnd, kSpaceDown | ((stateOf(hwnd) & kTracking) ? 0 : kHilite), 0);
         return 0;
     case WM_QUERYDLGCODE: {

@@ -60,7 +60,7 @@ ULONG closeResult(HWND hwnd)
     if (WinWindowFromID(hwnd, MBID_CANCEL)) return MBID_CANCEL;
     std::vector<HWND> buttons;
     for (HWND h : dialog::items(hwnd))
-        if (LONGFROMMR(WinSendMsg(h, WM_QUERYDLGCODE, nullptr, nullptr)) & DLGC_PUSHBUTTON) buttons.push_back(h);
+        if (dialog::queryDlgCode(h) & DLGC_PUSHBUTTON) buttons.push_back(h);
     return buttons.size() == 1 ? WinQueryWindowUShort(buttons[0], QWS_ID) : 0;
 }
 
@@ -69,7 +69,7 @@ MRESULT EXPENTRY messageBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     switch (msg) {
     case WM_INITDLG:
         for (HWND h : dialog::items(hwnd))
-            if (LONGFROMMR(WinSendMsg(h, WM_QUERYDLGCODE, nullptr, nullptr)) & DLGC_DEFAULT) {
+            if (dialog::queryDlgCode(h) & DLGC_DEFAULT) {
                 WinSetFocus(HWND_DESKTOP, h);
                 return MRFROMLONG(TRUE);
             }

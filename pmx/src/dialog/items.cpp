@@ -81,6 +81,11 @@ std::vector<HWND> groupOf(HWND hwndDlg, HWND item)
     return std::vector<HWND>(all.begin() + first, all.begin() + end);
 }
 
+ULONG queryDlgCode(HWND hwnd)
+{
+    return hwnd ? LONGFROMMR(WinSendMsg(hwnd, WM_QUERYDLGCODE, nullptr, nullptr)) : 0;
+}
+
 bool canFocus(HWND item)
 {
     // The item's own state: a dialog's items are looked at before the dialog is shown.
@@ -120,7 +125,7 @@ HWND APIENTRY WinEnumDlgItem(HWND hwndDlg, HWND hwnd, ULONG code)
         if (code == EDI_LASTGROUPITEM) return group.back();
         // The arrow keys walk the controls of a group, not its labels.
         auto control = [](HWND h) {
-            return canFocus(h) && !(LONGFROMMR(WinSendMsg(h, WM_QUERYDLGCODE, nullptr, nullptr)) & DLGC_STATIC);
+            return canFocus(h) && !(queryDlgCode(h) & DLGC_STATIC);
         };
         const HWND found = step(group, indexIn(group, item), code == EDI_NEXTGROUPITEM ? +1 : -1, control);
         return found ? found : item;

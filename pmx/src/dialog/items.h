@@ -19,6 +19,9 @@ HWND itemOf(HWND hwndDlg, HWND hwnd);
 // the first item) up to, not including, the next item with WS_GROUP.
 std::vector<HWND> groupOf(HWND hwndDlg, HWND item);
 
+// The WM_QUERYDLGCODE answer of a window (DLGC_*), 0 for none.
+ULONG queryDlgCode(HWND hwnd);
+
 // True for an item that can take the focus: WS_VISIBLE and not WS_DISABLED itself (its
 // dialog may still be hidden).
 bool canFocus(HWND item);

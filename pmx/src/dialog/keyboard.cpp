@@ -13,8 +13,6 @@ namespace pmx::dialog {
 
 namespace {
 
-ULONG dlgCode(HWND hwnd) { return hwnd ? LONGFROMMR(WinSendMsg(hwnd, WM_QUERYDLGCODE, nullptr, nullptr)) : 0; }
-
 bool isAutoRadio(HWND hwnd)
 {
     char cls[16];
@@ -30,9 +28,9 @@ void focusItem(HWND item)
 // The push button Enter presses: the focus one, else the default one.
 HWND enterButton(HWND hwndDlg, HWND focusItemHwnd)
 {
-    if (focusItemHwnd && (dlgCode(focusItemHwnd) & DLGC_PUSHBUTTON) && canFocus(focusItemHwnd)) return focusItemHwnd;
+    if (focusItemHwnd && (queryDlgCode(focusItemHwnd) & DLGC_PUSHBUTTON) && canFocus(focusItemHwnd)) return focusItemHwnd;
     for (HWND h : items(hwndDlg))
-        if ((dlgCode(h) & DLGC_DEFAULT) && canFocus(h)) return h;
+        if ((queryDlgCode(h) & DLGC_DEFAULT) && canFocus(h)) return h;
     return NULLHANDLE;
 }
 
@@ -46,7 +44,7 @@ bool matchMnemonic(HWND hwndDlg, HWND focusItemHwnd, USHORT chr)
     for (size_t k = 1; k <= all.size(); ++k) {
         const HWND h = all[(start + k) % all.size()];
         if (!WinSendMsg(h, WM_MATCHMNEMONIC, MPFROMSHORT(chr), nullptr)) continue;
-        const ULONG code = dlgCode(h);
+        const ULONG code = queryDlgCode(h);
         if (code & DLGC_STATIC) {
             // A label gives the focus to the control after it.
             focusItem(WinEnumDlgItem(hwndDlg, h, EDI_NEXTTABITEM));
@@ -110,7 +108,7 @@ bool handleDialogKey(HWND hwndDlg, MPARAM mp1, MPARAM mp2)
     const USHORT chr = SHORT1FROMMP(mp2);
     if (((fs & KC_CHAR) || (fs & KC_ALT)) && chr > ' ' && !(fs & KC_CTRL)) {
         // Without Alt, a control that takes typed text keeps its letters.
-        if (!(fs & KC_ALT) && (dlgCode(item) & (DLGC_ENTRYFIELD | DLGC_MLE))) return false;
+        if (!(fs & KC_ALT) && (queryDlgCode(item) & (DLGC_ENTRYFIELD | DLGC_MLE))) return false;
         return matchMnemonic(hwndDlg, item, chr);
     }
     return false;
