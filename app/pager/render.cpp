@@ -7,7 +7,6 @@
 #include "pager/render.h"
 
 #include <string.h>
-#include <stdio.h>
 
 #include "config/settings.h"
 #include "pager/geometry.h"
@@ -61,13 +60,11 @@ VOID sizePager(MPARAM mp2)
 {
     pagerCx = SHORT1FROMMP(mp2);
     pagerCy = SHORT2FROMMP(mp2);
-    fprintf(stderr,"size %d %d hps %u\n",pagerCx,pagerCy,hpsMem);
     bmpHeader.cx = (ULONG)pagerCx;
     bmpHeader.cy = (ULONG)pagerCy;
     computeCells();
     deleteBitmap();
     hbmPager = GpiCreateBitmap(hpsMem, &bmpHeader, 0, NULL, NULL);
-    fprintf(stderr,"bmp %u planes %u bits %u\n",hbmPager,bmpHeader.cPlanes,bmpHeader.cBitCount);
     GpiSetBitmap(hpsMem, hbmPager);
     WinPostMsg(hwndClient, UM_REDRAW, 0, 0);
 }
@@ -123,8 +120,6 @@ VOID pagerPresParamChanged(MPARAM mp1)
 
 VOID redrawPager(VOID)
 {
-    {SWP q; WinQueryWindowPos(hwndClient,&q); fprintf(stderr,"client %d %d %d %d fl %x\n",q.x,q.y,q.cx,q.cy,q.fl);}
-    fprintf(stderr,"redraw colors %d %d %d\n",Settings.colorNormalIndex,Settings.colorCurrentIndex,Settings.colorDividerIndex);
     renderPager(hpsMem);
     WinInvalidateRect(hwndClient, NULL, TRUE);
     WinUpdateWindow(hwndClient);

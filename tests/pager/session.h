@@ -1,0 +1,180 @@
+// A pager session for the integration tests: Zevrindo run from a directory of its own with
+// a ZEVRINDO.INI written by the test, next to sample programs on the test display; and the
+// geometry of the pager's client window as the X server reports it.
+#pragma once
+
+#include "harness.h"
+
+#include <xcb/xcb.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pager_test {
+
+using pmx::testing::Client;
+using pmx::testing::Geometry;
+using pmx::testing::Process;
+using pmx::testing::waitUntil;
+
+// Zevrindo with its hook library, copied into a fresh directory (the program keeps its
+// configuration file beside itself), started with the given configuration lines.
+class PagerProgram {
+public:
+    explicit PagerProgram(const std::vector<std::string>& ini)
+    {
+        char pattern[] = "/tmp/zevrindo-test-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        const std::filesystem::path bin = std::filesystem::path(pmx::testing::programPath("Zevrindo")).parent_path();
+        for (const char* file : {"Zevrindo", "zevrindo.so"})
+            std::filesystem::copy_file(bin / file, dir_ + "/" + file);
+        std::ofstream out(dir_ + "/ZEVRINDO.INI", std::ios::binary);
+        for (const std::string& line : ini)
+            out << line << "\r\n";
+        out.close();
+        process_.emplace(Process::start({dir_ + "/Zevrindo"}, {{"LD_LIBRARY_PATH", bin.string()}}));
+    }
+    ~PagerProgram()
+    {
+        process_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    Process& process() { return *process_; }
+
+private:
+    std::string dir_;
+    std::optional<Process> process_;
+};
+
+// The configuration of the fixed scene: a 3 by 3 grid seen from the top-left desk, a pager
+// frame whose client is 150 by 120 (the worked example of the layout), distinct colours,
+// no titles, nothing that moves by itself.
+inline std::vector<std::string> sceneConfig(std::vector<std::string> extra = {})
+{
+    std::vector<std::string> ini = {
+        "X-Desktops=3", "Y-Desktops=3", "X-Start=1", "Y-Start=3",
+        "Pager_X=700", "Pager_Y=500", "Pager_X_Size=158", "Pager_Y_Size=148",
+        "ColorNormal=Dark Blue", "ColorCurrent=Blue", "ColorDivider=Pale Gray",
+        "ColorNormalApp=Yellow", "ColorCurrentApp=Green", "ColorAppBorder=Red",
+        "ShowWindows=1", "ShowWindowText=0", "HoldWPS=1", "WPSName=Desktop",
+        "PanAtTop=0", "PanAtBottom=0", "PanAtLeft=0", "PanAtRight=0", "SwitchToFocus=0",
+        "Float=0", "Flash=0", "WrapAround=0", "RecoverOnShutdown=0", "ClickActivate=1",
+        "Hotkey-CONTROL=1", "Hotkey-SHIFT=0", "Hotkey-ALT=1", "ReturnKeystrokes=1",
+        "Sticky=Sticky",
+    };
+    ini.insert(ini.end(), extra.begin(), extra.end());
+    return ini;
+}
+
+// A window's rectangle in PM terms (lower-left corner, y up).
+struct PmRect {
+    int x = 0, y = 0, cx = 0, cy = 0;
+    bool operator==(const PmRect&) const = default;
+};
+
+inline std::optional<PmRect> pmRect(Client& client, uint32_t win)
+{
+    auto g = client.geometry(win);
+    if (!g)
+        return std::nullopt;
+    return PmRect{g->x, g->pmY(), g->width, g->height};
+}
+
+// The largest child of the pager frame: its client window.
+inline uint32_t clientOf(Client& client, uint32_t frame)
+{
+    xcb_connection_t* c = client.connection();
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, frame), nullptr);
+    if (!tree)
+        return 0;
+    uint32_t best = 0;
+    int bestArea = 0;
+    xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        auto g = client.geometry(children[i]);
+        if (g && g->width * g->height > bestArea) {
+            bestArea = g->width * g->height;
+            best = children[i];
+        }
+    }
+    free(tree);
+    return best;
+}
+
+// True when the X input focus is win or one of its descendants.
+inline bool focusIn(Client& client, uint32_t win)
+{
+    xcb_connection_t* c = client.connection();
+    xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    if (!focus)
+        return false;
+    uint32_t w = focus->focus;
+    free(focus);
+    while (w != 0 && w != client.root()) {
+        if (w == win)
+            return true;
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        if (!tree)
+            return false;
+        w = tree->parent;
+        free(tree);
+    }
+    return false;
+}
+
+// The pager's client as seen on the screen: reads pixels in pager coordinates (origin at
+// its lower-left corner, y up).
+class PagerView {
+public:
+    PagerView(Client& client, uint32_t clientWindow) : client_(client), window_(clientWindow) {}
+    std::optional<Geometry> geometry() { return client_.geometry(window_); }
+    // The colour at pager point (px, py), or 0xFF000000 when the client is gone.
+    uint32_t pixel(int px, int py)
+    {
+        auto g = geometry();
+        if (!g)
+            return 0xFF000000u;
+        return client_.pixel(g->x + px, g->y + g->height - 1 - py);
+    }
+    // The root position of pager point (px, py).
+    std::pair<int, int> rootPoint(int px, int py)
+    {
+        auto g = geometry();
+        return {g->x + px, g->y + g->height - 1 - py};
+    }
+
+private:
+    Client& client_;
+    uint32_t window_;
+};
+
+// A pmsample frame window: "ready <frame> <client>" once shown.
+struct Sample {
+    Process process;
+    uint32_t frame = 0;
+};
+
+inline Sample startSample(const std::string& title, int x, int y, int cx, int cy,
+                          std::vector<std::string> extra = {})
+{
+    std::vector<std::string> argv = {pmx::testing::programPath("pmsample"), title, "--pos",
+                                     std::to_string(x), std::to_string(y), std::to_string(cx),
+                                     std::to_string(cy)};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    Sample s{Process::start(argv)};
+    waitUntil([&] { return s.process.stdoutText().rfind("ready ", 0) == 0 || !s.process.running(); });
+    const std::string out = s.process.stdoutText();
+    if (out.rfind("ready ", 0) == 0)
+        s.frame = static_cast<uint32_t>(std::strtoul(out.c_str() + 6, nullptr, 10));
+    return s;
+}
+
+}  // namespace pager_test

@@ -1,0 +1,114 @@
+// Desk changes for real: Zevrindo on a private X server with PM sample programs, the desktop
+// stand-in and an X program. A SwitchCommand written into the switch queue moves exactly the
+// movable windows of the other processes by the decoded offset; commands run in order.
+#include "harness.h"
+#include "session.h"
+
+#include <os2.h>
+
+#include "shared/pagermsg.h"
+#include "shared/switchcmd.h"
+
+#include <map>
+
+namespace {
+
+using namespace pager_test;
+
+// This test process as a PM program of its own, for posting to the pager.
+HAB testAnchor()
+{
+    static HAB hab = WinInitialize(0);
+    return hab;
+}
+
+// The switch queue belongs to the pager's process: another program reaches it the way the
+// hook library does, with UM_SWITCHCMD, which the pager writes into the queue unchanged.
+HWND pagerClientWindow = NULLHANDLE;
+
+bool writeCommand(ULONG word)
+{
+    return WinPostMsg(pagerClientWindow, UM_SWITCHCMD, MPFROMLONG(word), 0);
+}
+
+class DeskMoveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The held WPS window: a PM frame with a window-list entry titled as WPSName.
+        desktop.emplace(startSample("Desktop", 450, 600, 150, 100));
+        alpha.emplace(startSample("Alpha", 100, 200, 300, 200));
+        beta.emplace(startSample("Beta", 1124, 300, 200, 100));
+        sticky.emplace(startSample("Sticky Note", 600, 50, 200, 100));
+        mini.emplace(startSample("Mini", 400, 400, 200, 100, {"--minimized"}));
+        ASSERT_TRUE(desktop->frame && alpha->frame && beta->frame && sticky->frame && mini->frame);
+        xclock.emplace(Process::start({"xclock", "-geometry", "100x100+300+300"}));
+        clockWindow = client.waitForWindow("xclock");
+        ASSERT_NE(clockWindow, 0u);
+        pager.emplace(sceneConfig());
+        pagerFrame = client.waitForWindow("Zevrindo");
+        ASSERT_NE(pagerFrame, 0u);
+        ASSERT_NE(testAnchor(), 0u);
+        pagerClientWindow = clientOf(client, pagerFrame);
+        PagerView view(client, pagerClientWindow);
+        // The part in view drawn in its colour: the pager runs and its worker with it.
+        ASSERT_TRUE(waitUntil([&] { return view.pixel(25, 100) == 0x0000FFu; }))
+            << "the pager never drew its picture";
+        for (uint32_t w : watched())
+            before[w] = *pmRect(client, w);
+    }
+
+    std::vector<uint32_t> watched()
+    {
+        return {alpha->frame, beta->frame, sticky->frame, mini->frame, clockWindow, pagerFrame,
+                desktop->frame};
+    }
+
+    // Waits until win stands at its starting place moved by (dx, dy).
+    bool movedBy(uint32_t win, int dx, int dy)
+    {
+        PmRect want = before[win];
+        want.x += dx;
+        want.y += dy;
+        return waitUntil([&] { return pmRect(client, win) == want; }, 5000);
+    }
+
+    void expectOffsets(int dx, int dy, const char* what)
+    {
+        // The windows of one batch: once the last movable one stands, every move is done.
+        for (uint32_t w : {alpha->frame, beta->frame, clockWindow})
+            EXPECT_TRUE(movedBy(w, dx, dy)) << what << ": window " << w << " at " << pmRect(client, w)->x
+                                            << "," << pmRect(client, w)->y;
+        for (uint32_t w : {sticky->frame, mini->frame, pagerFrame, desktop->frame})
+            EXPECT_TRUE(pmRect(client, w) == before[w]) << what << ": window " << w << " moved";
+    }
+
+    Client client;
+    std::optional<Process> xclock;
+    std::optional<Sample> desktop, alpha, beta, sticky, mini;
+    uint32_t clockWindow = 0, pagerFrame = 0;
+    std::optional<PagerProgram> pager;
+    std::map<uint32_t, PmRect> before;
+};
+
+TEST_F(DeskMoveTest, CommandsMoveExactlyTheMovableWindowsInOrder)
+{
+    ASSERT_TRUE(writeCommand(MAKESWITCHCMD(SC_ARROW, VK_RIGHT, VK_RIGHT)));
+    expectOffsets(-1024, 0, "one step right");
+
+    // Two words in quick succession: both run, in the order written.
+    ASSERT_TRUE(writeCommand(MAKESWITCHCMD(SC_HOTKEY, 99, 99)));
+    ASSERT_TRUE(writeCommand(MAKESWITCHCMD(SC_ARROW, VK_DOWN, VK_DOWN)));
+    expectOffsets(0, 768, "back left, then one down");
+
+    // At the left end without wrapping nothing moves; an unknown type and an unknown hotkey
+    // do nothing; the jump after them is the barrier that shows they were consumed.
+    ASSERT_TRUE(writeCommand(MAKESWITCHCMD(SC_ARROW, VK_LEFT, VK_LEFT)));
+    ASSERT_TRUE(writeCommand(0x6000000Fu));
+    ASSERT_TRUE(writeCommand(MAKESWITCHCMD(SC_HOTKEY, 98, 98)));
+    // Cell (1, 2) counted from the top-left in a 150 by 120 client: pager point (60, 100).
+    ASSERT_TRUE(writeCommand(MAKESWITCHCMD(SC_JUMP, 60, 100)));
+    expectOffsets(-1024, 0, "jump to the top row, middle column");
+}
+
+}  // namespace
