@@ -444,13 +444,12 @@ TEST_F(Menus, AnItemAddedToAFramesSystemMenuReachesTheClientAndSystemItemsReachT
     ASSERT_TRUE(waitFor([&] { return client.viewable(sys); }));
     ASSERT_TRUE(drop());
     auto pg = client.geometry(pull);
-    auto fg = client.geometry(frame);
-    ASSERT_TRUE(pg && fg);
-    EXPECT_NEAR(pg->x, fg->x, 8) << "the pull-down drops at the frame's left edge";
-    EXPECT_GT(pg->y, fg->y) << "below the system-menu button";
+    auto bg = client.geometry(sys);
+    ASSERT_TRUE(pg && bg);
+    EXPECT_EQ(pg->x, bg->x) << "the pull-down drops from the system-menu button";
+    EXPECT_EQ(pg->y, bg->y + bg->height);
 
     auto [x, y] = itemCentre(pull, 1001);
-    { SWP a, b; WinQueryWindowPos(sys, &a); WinQueryWindowPos(frame, &b); RECTL u; printf("sys rec %ld %ld %ld %ld vis %d upd %d frame %ld %ld %ld %ld\n", a.x,a.y,a.cx,a.cy, WinIsWindowVisible(sys), WinQueryUpdateRect(sys,&u), b.x,b.y,b.cx,b.cy); }
     client.click(x, y);
     ASSERT_TRUE(waitFor([&] { return !logged(WM_COMMAND).empty(); }));
     const Logged cmd = logged(WM_COMMAND).front();

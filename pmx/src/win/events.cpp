@@ -171,6 +171,9 @@ bool handleInternal(const QMSG &q)
     case PMXM_EXTMAP: {
         bool mapped = LONGFROMMP(q.mp1) != 0;
         if (mapped == ((w->style & WS_VISIBLE) != 0)) return true;
+        // A late notification of our own hide-then-show (or show-then-hide) is no change by
+        // someone else: believe only what the window is now.
+        if (auto g = rt.display().geometry(w->hwnd); !g || g->mapped != mapped) return true;
         if (mapped)
             w->style |= WS_VISIBLE;
         else

@@ -66,12 +66,19 @@ void invalidate(HWND hwnd, const RECTL *rect, bool children)
 
 void flushSurface(Window &w, const RECTL *rect)
 {
-    if (w.updateLocked || !w.surface) return;
-    RECTL r = rect ? clipTo(*rect, w.cx, w.cy) : RECTL{0, 0, w.cx, w.cy};
-    if (isEmpty(r)) return;
     Runtime &rt = Runtime::get();
+    // The pump thread copies on Expose while the owner may be resizing: hold on to one surface
+    // (swapped under the runtime lock) and go by its own size.
+    std::shared_ptr<Surface> s;
+    {
+        std::lock_guard guard(rt.lock());
+        s = w.surface;
+    }
+    if (w.updateLocked || !s) return;
+    RECTL r = rect ? clipTo(*rect, s->cx, s->cy) : RECTL{0, 0, s->cx, s->cy};
+    if (isEmpty(r)) return;
     // PM rectangle to X rows: the top edge of the rectangle is row cy - yTop.
-    rt.display().putImage(w.hwnd, *w.surface, r.xLeft, w.cy - r.yTop, r.xRight - r.xLeft, r.yTop - r.yBottom);
+    rt.display().putImage(w.hwnd, *s, r.xLeft, s->cy - r.yTop, r.xRight - r.xLeft, r.yTop - r.yBottom);
     rt.display().flush();
 }
 

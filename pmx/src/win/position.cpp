@@ -74,6 +74,7 @@ void resizeSurface(Window &w)
     int rows = std::min(old.cy, fresh->cy), cols = std::min(old.cx, fresh->cx);
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < cols; ++x) *fresh->at(x, y) = *const_cast<pmx::Surface &>(old).at(x, y);
+    std::lock_guard guard(Runtime::get().lock()); // against the pump's Expose copy
     w.surface = fresh;
 }
 
@@ -83,7 +84,12 @@ void keepChildrenAnchored(Window &w, LONG oldCy)
     if (w.cy == oldCy) return;
     Runtime &rt = Runtime::get();
     for (HWND c : w.children)
-        if (auto child = rt.find(c)) rt.display().configure(c, {}, flipY(w.cy, child->y, child->cy), {}, {});
+        if (auto child = rt.find(c)) {
+            const int xy = flipY(w.cy, child->y, child->cy);
+            rt.display().configure(c, {}, xy, {}, {});
+            // Ours, not a move by someone else: its ConfigureNotify must not reset the record.
+            child->expectedConfigures.push_back({child->x, xy, std::max<int>(child->cx, 1), std::max<int>(child->cy, 1)});
+        }
 }
 
 BOOL setOwnWindowPos(const std::shared_ptr<Window> &w, HWND insertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl)
@@ -129,7 +135,8 @@ BOOL setOwnWindowPos(const std::shared_ptr<Window> &w, HWND insertBehind, LONG x
             const int xy = flipY(parentHeight(w->parent), w->y, w->cy);
             rt.display().configure(w->hwnd, w->x, xy, sized ? std::optional<int>(w->cx) : std::nullopt,
                                    sized ? std::optional<int>(w->cy) : std::nullopt);
-            w->expectedConfigures.push_back({w->x, xy, w->cx, w->cy});
+            // X never has an empty window: a 0 size comes back as 1.
+            w->expectedConfigures.push_back({w->x, xy, std::max<int>(w->cx, 1), std::max<int>(w->cy, 1)});
             if (w->expectedConfigures.size() > 64) w->expectedConfigures.erase(w->expectedConfigures.begin());
             if (rt.isDesktop(w->parent))
                 rt.display().topLevels().moveLocally(w->hwnd, w->x, xy, w->cx, w->cy);

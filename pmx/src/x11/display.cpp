@@ -9,6 +9,7 @@
 #include <xcb/xproto.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -65,6 +66,10 @@ bool Display::open(const char *name)
         conn_ = nullptr;
         return false;
     }
+    // A server that goes away must be a connection error pmx handles, not a SIGPIPE that kills
+    // the program from whichever thread wrote last. A handler the program set stays.
+    struct sigaction old {};
+    if (sigaction(SIGPIPE, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) std::signal(SIGPIPE, SIG_IGN);
     const xcb_setup_t *setup = xcb_get_setup(conn_);
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
     for (int i = 0; i < screenIndex && it.rem; ++i) xcb_screen_next(&it);
