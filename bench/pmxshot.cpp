@@ -1,0 +1,132 @@
+// pmxshot - a user's hands and eyes for scripted sessions, on the harness's X client: waits for
+// windows, answers boxes with keys, and takes screenshots. Used by scripts/session.sh --screenshot.
+//
+//   pmxshot [--timeout ms] COMMAND...      (the display is $DISPLAY)
+//
+// Commands run in order; the first that fails ends pmxshot with status 1:
+//   wait TITLE       waits for a viewable window named TITLE
+//   gone TITLE       waits until no viewable window is named TITLE
+//   answer TITLE     waits for a window named TITLE, then presses Enter until it has gone
+//   key KEY          taps one key: Return, Escape, Tab, Left, Right, Up, Down, or a letter
+//   shot FILE        writes the screen to FILE as PNG
+//   settle MS        waits until the screen has not changed for MS milliseconds
+// --timeout (default 20000) bounds every wait.
+#include "harness.h"
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+using pmx::testing::Client;
+using pmx::testing::waitUntil;
+
+namespace {
+
+bool keysymOf(const std::string& name, uint32_t* keysym)
+{
+    static const std::map<std::string, uint32_t> names{
+        {"Return", XK_Return}, {"Escape", XK_Escape}, {"Tab", XK_Tab}, {"Left", XK_Left},
+        {"Right", XK_Right},   {"Up", XK_Up},         {"Down", XK_Down}, {"space", XK_space}};
+    if (auto it = names.find(name); it != names.end()) {
+        *keysym = it->second;
+        return true;
+    }
+    if (name.size() == 1 && name[0] > ' ' && name[0] < 0x7f) {
+        *keysym = static_cast<unsigned char>(name[0]);  // Latin-1 keysyms are the characters
+        return true;
+    }
+    return false;
+}
+
+// Waits until a sample of the screen (every 8th pixel of every 8th row) stays the same for ms.
+bool settle(Client& client, int ms, int timeoutMs)
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<uint32_t> last;
+    auto since = Clock::now();
+    return waitUntil(
+        [&] {
+            std::vector<uint32_t> now;
+            for (int y = 0; y < client.screenHeight(); y += 64)
+                for (int x = 0; x < client.screenWidth(); x += 64)
+                    now.push_back(client.pixel(x, y));
+            if (now != last) {
+                last = now;
+                since = Clock::now();
+            }
+            return Clock::now() - since >= std::chrono::milliseconds(ms);
+        },
+        timeoutMs, 50);
+}
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: pmxshot [--timeout ms] {wait TITLE | gone TITLE | answer TITLE | key KEY |"
+                 " shot FILE | settle MS}...\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::fprintf(stderr, "pmxshot: DISPLAY is not set\n");
+        return 2;
+    }
+    std::vector<std::string> args(argv + 1, argv + argc);
+    int timeoutMs = 20000;
+    if (args.size() >= 2 && args[0] == "--timeout") {
+        timeoutMs = std::atoi(args[1].c_str());
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.empty() || args.size() % 2 != 0)
+        return usage();
+
+    try {
+        Client client(display);
+        for (size_t i = 0; i < args.size(); i += 2) {
+            const std::string& cmd = args[i];
+            const std::string& arg = args[i + 1];
+            bool ok = false;
+            if (cmd == "wait") {
+                ok = client.waitForWindow(arg, timeoutMs) != 0;
+            } else if (cmd == "gone") {
+                ok = waitUntil([&] { return client.findWindows(arg).empty(); }, timeoutMs, 20);
+            } else if (cmd == "answer") {
+                // A key pressed before the box has the focus is lost; so press again until it goes.
+                ok = client.waitForWindow(arg, timeoutMs) != 0 &&
+                     waitUntil(
+                         [&] {
+                             client.key(XK_Return);
+                             return waitUntil([&] { return client.findWindows(arg).empty(); }, 500, 20);
+                         },
+                         timeoutMs, 0);
+            } else if (cmd == "key") {
+                uint32_t keysym = 0;
+                ok = keysymOf(arg, &keysym) && client.key(keysym);
+            } else if (cmd == "shot") {
+                ok = client.screenshot(arg);
+            } else if (cmd == "settle") {
+                ok = settle(client, std::atoi(arg.c_str()), timeoutMs);
+            } else {
+                return usage();
+            }
+            if (!ok) {
+                std::fprintf(stderr, "pmxshot: %s %s failed\n", cmd.c_str(), arg.c_str());
+                return 1;
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pmxshot: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
