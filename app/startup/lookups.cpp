@@ -1,7 +1,7 @@
 /*
  * lookups.cpp - the two queries that start-up makes and the pager makes
  * again later: the WPS desktop window by its title, and the priority of the
- * calling thread; and the program's message box.
+ * calling thread.
  */
 #include "startup/startup.h"
 
@@ -35,9 +35,4 @@ ULONG queryThreadPriority(VOID)
     if (ptib == NULL || ptib->tib_ptib2 == NULL)
         return 0;
     return ptib->tib_ptib2->tib2_ulpri;
-}
-
-ULONG showMessage(PCSZ text, ULONG style)
-{
-    return WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, (PSZ)text, (PSZ)PROGRAMTITLE, 0, style);
 }

@@ -1,0 +1,10 @@
+/*
+ * message.cpp - the program's message boxes: title "Zevrindo", parent and
+ * owner HWND_DESKTOP, window id 0.
+ */
+#include "startup/startup.h"
+
+ULONG showMessage(PCSZ text, ULONG style)
+{
+    return WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, (PSZ)text, (PSZ)PROGRAMTITLE, 0, style);
+}
