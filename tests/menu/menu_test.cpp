@@ -469,3 +469,52 @@ TEST_F(Menus, AnItemAddedToAFramesSystemMenuReachesTheClientAndSystemItemsReachT
     EXPECT_EQ(logged(WM_COMMAND).size(), 1u);
     WinDestroyWindow(frame);
 }
+
+TEST_F(Menus, AMenuLoadedForAFrameIsItsActionBar)
+{
+    ULONG fcf = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER;
+    HWND hwndClient = 0;
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, const_cast<PSZ>("MenuOwner"),
+                                    const_cast<PSZ>("action bar frame"), 0, NULLHANDLE, 0, &hwndClient);
+    ASSERT_NE(frame, NULLHANDLE);
+    const HWND bar = WinLoadMenu(frame, NULLHANDLE, ID_POPUP);
+    ASSERT_NE(bar, NULLHANDLE);
+    EXPECT_EQ(WinWindowFromID(frame, FID_MENU), bar);
+    EXPECT_EQ(WinQueryWindow(bar, QW_PARENT), frame);
+    WinSendMsg(frame, WM_UPDATEFRAME, MPFROMLONG(fcf | FCF_MENU), nullptr);
+    WinSetWindowPos(frame, HWND_TOP, 200, 200, 400, 250, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ZORDER);
+    ASSERT_TRUE(waitFor([&] { return client.viewable(bar); }));
+
+    struct Case {
+        const char *what;
+        USHORT barItem;  // clicked on the bar
+        USHORT pullItem; // then clicked in its pull-down (0: none)
+        USHORT expected;
+    } cases[] = {
+        {"a command on the bar", IDM_SECOND, 0, IDM_SECOND},
+        {"an item of a pull-down", IDM_MORE, IDM_INNER, IDM_INNER},
+    };
+    const HWND more = submenuOf(bar, IDM_MORE);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        messages().clear();
+        auto [bx, by] = itemCentre(bar, c.barItem);
+        client.click(bx, by);
+        if (c.pullItem) {
+            ASSERT_TRUE(waitFor([&] { return client.viewable(more); }));
+            auto pg = client.geometry(more);
+            auto bg = client.geometry(bar);
+            ASSERT_TRUE(pg && bg);
+            EXPECT_EQ(pg->y, bg->y + bg->height) << "it drops below the bar";
+            auto [x, y] = itemCentre(more, c.pullItem);
+            client.movePointer(x, y);
+            client.click(x, y);
+        }
+        ASSERT_TRUE(waitFor([&] { return !logged(WM_COMMAND).empty(); }));
+        EXPECT_EQ(logged(WM_COMMAND).front().hwnd, hwndClient) << "the frame passes it to its client";
+        EXPECT_EQ(SHORT1FROMMP(logged(WM_COMMAND).front().mp1), c.expected);
+        EXPECT_TRUE(waitUntil([&] { return !client.viewable(more); }));
+        EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
+    }
+    WinDestroyWindow(frame);
+}

@@ -88,7 +88,7 @@ void layoutBar(Menu &m, const std::string &font, LONG line)
     LONG x = 0;
     for (Item &item : m.items) {
         LONG w = (item.style & MIS_SEPARATOR) ? kBarPadding
-                                              : gpi::textWidth(font.c_str(), item.text, true) + 2 * kBarPadding;
+                                              : gpi::textWidth(font.c_str(), splitText(item.text).first, true) + 2 * kBarPadding;
         item.rect = RECTL{x, top - m.cy, x + w, top};
         x += w;
     }

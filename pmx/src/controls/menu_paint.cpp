@@ -98,7 +98,7 @@ void drawBarItem(HPS hps, const Item &item)
     LONG fore = hilite ? SYSCLR_MENUHILITE : SYSCLR_MENUTEXT;
     if (item.attribute & MIA_DISABLED) fore = SYSCLR_MENUDISABLEDTEXT;
     fill(hps, item.rect, back);
-    drawText(hps, item.text, item.rect, fore, back, DT_CENTER);
+    drawText(hps, splitText(item.text).first, item.rect, fore, back, DT_CENTER); // no accelerator text on a bar
 }
 
 void drawTitleButton(HPS hps, const Menu &m, const RECTL &win)
