@@ -202,6 +202,9 @@ HWND APIENTRY WinCreateWindow(HWND hwndParent, PSZ pszClass, PSZ pszName, ULONG 
     } else if (hwndInsertBehind && hwndInsertBehind != HWND_TOP && rt.find(hwndInsertBehind)) {
         rt.display().configure(w->hwnd, {}, {}, {}, {}, pmx::x11::Stack::Below, hwndInsertBehind);
     }
+    // A restack is reported with the geometry of the moment: ours, even when it comes back late.
+    if (hwndInsertBehind && hwndInsertBehind != HWND_TOP)
+        w->expectedConfigures.push_back({x, flipY(pcy, y, cy), std::max<int>(cx, 1), std::max<int>(cy, 1)});
 
     CREATESTRUCT cs{};
     cs.pPresParams = pPresParams;

@@ -13,5 +13,7 @@ namespace pmx::win {
 MRESULT deliverSent(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // Calls the procedure for a posted message taken from the queue (no send hooks).
 MRESULT deliverPosted(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// The message this thread last took from its queue with WinGetMsg/WinPeekMsg (0 before any).
+ULONG lastRetrievedMsg();
 
 } // namespace pmx::win

@@ -42,12 +42,14 @@ QMSG makeQmsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 // The pointer position and time of the message this thread retrieved last (WinQueryMsgPos).
 thread_local POINTL retrievedPos{};
 thread_local bool haveRetrievedPos = false;
+thread_local ULONG retrievedMsg = 0;
 
 void noteRetrieved(const QMSG &q)
 {
     if (q.msg == WM_PAINT || q.msg == WM_TIMER) return; // generated, not posted: no position of their own
     retrievedPos = q.ptl;
     haveRetrievedPos = true;
+    retrievedMsg = q.msg;
 }
 
 HAB habOfCurrentThread()
@@ -64,6 +66,8 @@ MRESULT callProc(const std::shared_ptr<Window> &w, ULONG msg, MPARAM mp1, MPARAM
 }
 
 } // namespace
+
+ULONG lastRetrievedMsg() { return retrievedMsg; }
 
 MRESULT deliverSent(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {

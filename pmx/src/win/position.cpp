@@ -151,6 +151,9 @@ BOOL setOwnWindowPos(const std::shared_ptr<Window> &w, HWND insertBehind, LONG x
         HWND sibling = 0;
         pmx::x11::Stack stack = stackFor(swp.hwndInsertBehind, sibling);
         rt.display().configure(w->hwnd, {}, {}, {}, {}, stack, sibling);
+        // Its ConfigureNotify carries the current geometry, which is ours.
+        w->expectedConfigures.push_back({w->x, flipY(parentHeight(w->parent), w->y, w->cy), std::max<int>(w->cx, 1),
+                                         std::max<int>(w->cy, 1)});
         restackRecord(*w, swp.hwndInsertBehind);
         if (rt.isDesktop(w->parent) && (stack == pmx::x11::Stack::Top || stack == pmx::x11::Stack::Bottom))
             rt.display().topLevels().raiseLocally(w->hwnd, stack == pmx::x11::Stack::Top);

@@ -737,6 +737,13 @@ uint32_t Display::topLevelUnderPointer()
     return r ? r->child : 0;
 }
 
+bool Display::pointerButtonDown()
+{
+    Reply r(xcb_query_pointer_reply(conn_, xcb_query_pointer(conn_, root_), nullptr));
+    constexpr uint16_t buttons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
+    return r && (r->mask & buttons) != 0;
+}
+
 void Display::warpPointer(int x, int y)
 {
     xcb_warp_pointer(conn_, XCB_NONE, root_, 0, 0, 0, 0, static_cast<int16_t>(x), static_cast<int16_t>(y));

@@ -110,6 +110,8 @@ public:
 
     // Pointer, keyboard focus and grabs.
     std::optional<std::pair<int, int>> pointer(); // root coordinates
+    // Whether any pointer button is held down now (round trip); false when it cannot be asked.
+    bool pointerButtonDown();
     void warpPointer(int x, int y);
     // The child of the root under the pointer (0: none).
     uint32_t topLevelUnderPointer();
