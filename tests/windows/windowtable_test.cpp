@@ -24,15 +24,18 @@ std::string cut(const std::string &text)
     return text.substr(0, CCHWINDOWTEXT - 1);
 }
 
-// The top-level window whose text (read with room for long texts) is title, or 0.
-HWND findTopLevel(const std::string &title)
+// The topmost top-level window whose text (read with room for long texts) is title and, when
+// cls is given, whose class is cls; 0 when there is none.
+HWND findTopLevel(const std::string &title, const char *cls = nullptr)
 {
     HWND found = NULLHANDLE;
     HENUM henum = WinBeginEnumWindows(HWND_DESKTOP);
     for (HWND h; (h = WinGetNextWindow(henum)) != NULLHANDLE;) {
         CHAR text[256] = "";
+        CHAR className[64] = "";
         WinQueryWindowText(h, sizeof text, text);
-        if (title == text) {
+        WinQueryClassName(h, sizeof className, className);
+        if (title == text && (!cls || std::string(cls) == className)) {
             found = h;
             break;
         }
@@ -41,10 +44,10 @@ HWND findTopLevel(const std::string &title)
     return found;
 }
 
-HWND waitForTopLevel(const std::string &title)
+HWND waitForTopLevel(const std::string &title, const char *cls = nullptr)
 {
     HWND hwnd = NULLHANDLE;
-    waitUntil([&] { return (hwnd = findTopLevel(title)) != NULLHANDLE; });
+    waitUntil([&] { return (hwnd = findTopLevel(title, cls)) != NULLHANDLE; });
     return hwnd;
 }
 
@@ -79,6 +82,9 @@ const char *const kLongSwitch = "A switch title that is longer than thirty";
 const char *const kLate = "Late switch entry";
 const char *const kXterm = "Foreign xterm";
 const char *const kIconic = "Iconic xterm";
+const char *const kFrame = "Sample frame";
+const char *const kUnlisted = "Unlisted frame";
+const char *const kMinimized = "Minimized frame";
 
 // The windows every test looks at, started once for the test binary: PM windows of one helper
 // process and two xterms, one of them iconic.
@@ -86,6 +92,7 @@ struct Scene {
     std::optional<Process> pmWindows;
     std::optional<Process> xterm;
     std::optional<Process> iconic;
+    std::optional<Process> frames[3];
 };
 
 void startScene(Scene &scene)
@@ -105,6 +112,15 @@ void startScene(Scene &scene)
     scene.xterm.emplace(Process::start({"xterm", "-T", kXterm, "-geometry", "20x4+500+100"}));
     scene.iconic.emplace(Process::start({"xterm", "-T", kIconic, "-geometry", "20x4+500+300"}));
 
+    const std::vector<std::string> sample[3] = {{kFrame, "--pos", "100", "400", "200", "150"},
+                                                {kUnlisted, "--pos", "320", "400", "200", "150", "--no-tasklist"},
+                                                {kMinimized, "--minimized"}};
+    for (int i = 0; i < 3; ++i) {
+        std::vector<std::string> argv{pmx::testing::programPath("pmsample")};
+        argv.insert(argv.end(), sample[i].begin(), sample[i].end());
+        scene.frames[i].emplace(Process::start(argv));
+    }
+
     // No window manager runs: the test marks the second xterm iconic the way one would.
     Client client;
     uint32_t win = client.waitForWindow(kIconic);
@@ -113,8 +129,11 @@ void startScene(Scene &scene)
     xcb_change_property(client.connection(), XCB_PROP_MODE_REPLACE, win, client.atom("WM_STATE"),
                         client.atom("WM_STATE"), 32, 2, state);
     xcb_flush(client.connection());
-    for (const char *title : {kPlain, kNoSwitch, kEditor, kIconTitle, kLongText, kLate, kXterm, kIconic})
+    for (const char *title :
+         {kPlain, kNoSwitch, kEditor, kIconTitle, kLongText, kLate, kXterm, kIconic, kFrame, kUnlisted})
         ASSERT_NE(waitForTopLevel(title), NULLHANDLE) << title;
+    ASSERT_NE(waitForTopLevel(kMinimized, "#1"), NULLHANDLE);
+    ASSERT_NE(waitForTopLevel(kMinimized, ICONTITLECLASS), NULLHANDLE);
     ASSERT_TRUE(waitUntil([] {
         SWP swp;
         return WinQueryWindowPos(findTopLevel(kIconic), &swp) && (swp.fl & SWP_MINIMIZE);
@@ -146,6 +165,7 @@ struct KindCase {
     bool isFrame;                    // the window is hwndFrame
     UCHAR kind;
     const char *switchTitle;         // expected switchTitle
+    const char *cls = nullptr;       // the window's class, where the title is not enough
 };
 
 const KindCase kindCases[] = {
@@ -167,6 +187,11 @@ const KindCase kindCases[] = {
     {"PagerFrameBeforeHeldWps", kPlain, {""}, 1, true, true, WK_OWN, kPlain},
     {"MinimizedForeignWindow", kIconic, {}, 0, false, false, WK_MINIMIZED, kIconic},
     {"MinimizedStickyIsSticky", kIconic, {"Iconic"}, 0, false, false, WK_STICKY, kIconic},
+    {"PmFrameWithSwitchEntry", kFrame, {}, 0, false, false, WK_NORMAL, kFrame},
+    {"PmFrameLeftOutOfTheWindowList", kUnlisted, {}, 0, false, false, WK_RESCAN, ""},
+    {"MinimizedPmFrame", kMinimized, {}, 0, false, false, WK_MINIMIZED, kMinimized, "#1"},
+    // The icon title has no switch-list entry of its own, like any helper window.
+    {"IconTitleOfMinimizedFrame", kMinimized, {}, 0, false, false, WK_RESCAN, "", ICONTITLECLASS},
 };
 
 class WindowKinds : public WindowTableTest, public ::testing::WithParamInterface<KindCase> {};
@@ -174,7 +199,7 @@ class WindowKinds : public WindowTableTest, public ::testing::WithParamInterface
 TEST_P(WindowKinds, ScanClassifiesTheWindow)
 {
     const KindCase &c = GetParam();
-    HWND hwnd = findTopLevel(c.title);
+    HWND hwnd = findTopLevel(c.title, c.cls);
     ASSERT_NE(hwnd, NULLHANDLE);
     resetSettings(c.sticky, c.holdWps);
     if (c.isWps)
@@ -300,7 +325,12 @@ TEST_F(WindowTableTest, MoreWindowsThanTheTableHoldsFillItFromTheTop)
         EXPECT_EQ(entryOf(outside)->kind, WK_NORMAL);
     }
     // The other tests find their windows in a table that holds all of them again.
-    EXPECT_TRUE(waitUntil([] { return findTopLevel("Many 0") == NULLHANDLE; }));
+    EXPECT_TRUE(waitUntil([] {
+        for (int i = 0; i < 300; ++i)
+            if (findTopLevel("Many " + std::to_string(i)) != NULLHANDLE)
+                return false;
+        return true;
+    }));
 }
 
 } // namespace
