@@ -293,6 +293,38 @@ TEST_F(Menus, KeyboardChoosesItems)
     }
 }
 
+TEST_F(Menus, OpenedWithTheButtonDownItChoosesWhereTheButtonIsReleased)
+{
+    struct Case {
+        const char *what;
+        bool releaseOnItem;
+    } cases[] = {{"released on an item", true}, {"dragged over the menu and released outside", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        messages().clear();
+        client.movePointer(280, 767 - 280);
+        client.buttonDown(2);
+        auto g = open(300, 300, PU_MOUSEBUTTON2DOWN | PU_MOUSEBUTTON2 | PU_KEYBOARD);
+        ASSERT_TRUE(g);
+        auto [x, y] = itemCentre(menu, IDM_CHECKED);
+        client.movePointer(x, y);
+        ASSERT_TRUE(waitFor([&] {
+            return WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(IDM_CHECKED, FALSE), MPFROMSHORT(MIA_HILITED));
+        }));
+        if (!c.releaseOnItem) client.movePointer(900, 100);
+        client.buttonUp(2);
+        ASSERT_TRUE(waitFor([&] { return !logged(WM_MENUEND).empty(); }));
+        EXPECT_TRUE(waitUntil([&] { return !client.viewable(menu); }));
+        pump();
+        if (c.releaseOnItem) {
+            ASSERT_EQ(logged(WM_COMMAND).size(), 1u);
+            EXPECT_EQ(SHORT1FROMMP(logged(WM_COMMAND)[0].mp1), IDM_CHECKED);
+        } else {
+            EXPECT_TRUE(logged(WM_COMMAND).empty());
+        }
+    }
+}
+
 TEST_F(Menus, PointingAtAPullDownItemOpensItAndAClickInsideChooses)
 {
     ASSERT_TRUE(open(300, 300));
