@@ -39,6 +39,14 @@ bool geometryIs(Client &c, uint32_t win, int x, int pmY, int cx, int cy)
     return g && g->x == x && g->pmY() == pmY && g->width == cx && g->height == cy;
 }
 
+// The frame titled title once it shows at its place; 0 when it does not.
+uint32_t shownAt(Client &c, const std::string &title, const Placed &at)
+{
+    const uint32_t win = c.waitForWindow(title);
+    if (!win || !waitUntil([&] { return geometryIs(c, win, at.x, at.y, at.cx, at.cy); })) return 0;
+    return win;
+}
+
 // True when no client holds a pointer grab (this one takes and drops one to find out).
 bool pointerFree(Client &c)
 {
@@ -100,9 +108,8 @@ TEST(Frames, DraggingTheTitleBarMovesTheFrameByTheDragDistance)
     const Placed at{100, 300, 400, 250};
     Sample s = startSample(posArgs("Drag Me", at));
     Client c;
-    uint32_t win = c.waitForWindow("Drag Me");
+    const uint32_t win = shownAt(c, "Drag Me", at);
     ASSERT_NE(win, 0u);
-    ASSERT_TRUE(waitUntil([&] { return geometryIs(c, win, 100, 300, 400, 250); }));
     drag(c, at.titleX(), at.titleY(), 80, 50); // X: right and down
     EXPECT_TRUE(waitUntil([&] { return geometryIs(c, win, 180, 250, 400, 250); }));
     drag(c, at.titleX() + 80, at.titleY() + 50, -150, -120);
@@ -133,9 +140,8 @@ TEST(Frames, SizingFromTheBorderStopsAtTheTrackingLimitsOfQueryTrackInfo)
         args.insert(args.end(), {"--min-track", "150", "100", "--max-track", "450", "300"});
         Sample s = startSample(args);
         Client c;
-        uint32_t win = c.waitForWindow("Size Me");
+        const uint32_t win = shownAt(c, "Size Me", at);
         ASSERT_NE(win, 0u);
-        ASSERT_TRUE(waitUntil([&] { return geometryIs(c, win, at.x, at.y, at.cx, at.cy); }));
         drag(c, k.px, k.py, k.dx, k.dy);
         EXPECT_TRUE(waitUntil([&] { return geometryIs(c, win, k.x, k.pmY, k.cx, k.cy); }));
         if (auto g = c.geometry(win)) {
@@ -150,9 +156,8 @@ TEST(Frames, MinimizeGivesAnIconWithAnIconTitleAndRestoreBringsBackTheRectangle)
     const Placed at{200, 250, 320, 200};
     Sample s = startSample(posArgs("Mini Me", at));
     Client c;
-    uint32_t win = c.waitForWindow("Mini Me");
+    const uint32_t win = shownAt(c, "Mini Me", at);
     ASSERT_NE(win, 0u);
-    ASSERT_TRUE(waitUntil([&] { return geometryIs(c, win, 200, 250, 320, 200); }));
 
     // Minimize from this process, as the pager does with other programs' windows.
     ASSERT_TRUE(WinSetWindowPos(s.frame, NULLHANDLE, 0, 0, 0, 0, SWP_MINIMIZE));
@@ -187,9 +192,8 @@ TEST(Frames, TheMinimizeButtonMakesAnIconAndADoubleClickOnItRestores)
     const Placed at{300, 300, 300, 200};
     Sample s = startSample(posArgs("Button Mini", at));
     Client c;
-    uint32_t win = c.waitForWindow("Button Mini");
+    const uint32_t win = shownAt(c, "Button Mini", at);
     ASSERT_NE(win, 0u);
-    ASSERT_TRUE(waitUntil([&] { return geometryIs(c, win, 300, 300, 300, 200); }));
     // The minimize button is the left one of the two at the right end of the title row.
     c.click(at.x + at.cx - kBorder - 2 * kButtonCx + kButtonCx / 2, at.titleY());
     SWP swp{};

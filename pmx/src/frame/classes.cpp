@@ -83,4 +83,13 @@ void activate(HWND frame)
     pmx::win::input::setFocus(target);
 }
 
+MRESULT controlDefault(HWND control, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == WM_BUTTON2DOWN || msg == WM_BUTTON3DOWN) {
+        if (HWND frame = frameOf(control)) activate(frame);
+        return MRFROMLONG(TRUE);
+    }
+    return WinDefWindowProc(control, msg, mp1, mp2);
+}
+
 } // namespace pmx::frame

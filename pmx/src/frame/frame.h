@@ -48,6 +48,9 @@ bool isFrame(HWND hwnd);
 HWND frameOf(HWND control);
 // Click-to-activate: focuses the frame's last focus window (or client, or the frame) and raises it.
 void activate(HWND frame);
+// What every frame control does with a message it does not handle itself: buttons 2 and 3
+// activate its frame, the rest goes to WinDefWindowProc.
+MRESULT controlDefault(HWND control, ULONG msg, MPARAM mp1, MPARAM mp2);
 // True when the frame's top-level window is the active one of this process.
 bool isActive(HWND frame);
 

@@ -126,12 +126,8 @@ MRESULT EXPENTRY minMaxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
                        MPFROM2SHORT(CMDSRC_MENU, TRUE));
         return MRFROMLONG(TRUE);
     }
-    case WM_BUTTON2DOWN:
-    case WM_BUTTON3DOWN:
-        if (HWND frame = frameOf(hwnd)) activate(frame);
-        return MRFROMLONG(TRUE);
     default:
-        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        return controlDefault(hwnd, msg, mp1, mp2);
     }
 }
 

@@ -91,12 +91,8 @@ MRESULT EXPENTRY sysMenuButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         if (HWND frame = frameOf(hwnd))
             WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_MENU, TRUE));
         return MRFROMLONG(TRUE);
-    case WM_BUTTON2DOWN:
-    case WM_BUTTON3DOWN:
-        if (HWND frame = frameOf(hwnd)) activate(frame);
-        return MRFROMLONG(TRUE);
     default:
-        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        return controlDefault(hwnd, msg, mp1, mp2);
     }
 }
 

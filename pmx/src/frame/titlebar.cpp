@@ -76,10 +76,6 @@ MRESULT EXPENTRY titleBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
                            MPFROM2SHORT(CMDSRC_OTHER, TRUE));
         }
         return MRFROMLONG(TRUE);
-    case WM_BUTTON2DOWN:
-    case WM_BUTTON3DOWN:
-        if (HWND frame = frameOf(hwnd)) activate(frame);
-        return MRFROMLONG(TRUE);
     case WM_SETWINDOWPARAMS: {
         // The title bar's text is its frame's.
         auto *wp = static_cast<PWNDPARAMS>(PVOIDFROMMP(mp1));
@@ -99,7 +95,7 @@ MRESULT EXPENTRY titleBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return MRFROMLONG(TRUE);
     }
     default:
-        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        return controlDefault(hwnd, msg, mp1, mp2);
     }
 }
 
