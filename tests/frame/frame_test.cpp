@@ -290,3 +290,18 @@ TEST(Frames, TheDesktopProgramStaysAtTheBottom)
     WinSetWindowPos(desk.frame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
     EXPECT_TRUE(waitUntil(deskIsBottom));
 }
+
+TEST(Frames, AFramePlacedMinimizedRestoresToThePlaceItWasGiven)
+{
+    pm();
+    std::vector<std::string> args = posArgs("Start Small", Placed{220, 260, 330, 210});
+    args.push_back("--minimized");
+    Sample s = startSample(args);
+    Client c;
+    SWP swp{};
+    ASSERT_TRUE(waitUntil([&] { return WinQueryWindowPos(s.frame, &swp) && (swp.fl & SWP_MINIMIZE); }));
+    EXPECT_EQ(swp.cx, 32);
+    EXPECT_TRUE(waitUntil([&] { return findTopLevel("Start Small", "#32765") != 0; }));
+    ASSERT_TRUE(WinSetWindowPos(s.frame, NULLHANDLE, 0, 0, 0, 0, SWP_RESTORE));
+    EXPECT_TRUE(waitUntil([&] { return geometryIs(c, s.frame, 220, 260, 330, 210); }));
+}
