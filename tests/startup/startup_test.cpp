@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,11 @@ const PlaceCase placeCases[] = {
     {"HiddenAndMinimized", "Flash=1\nStartMinimized=1\n", false, true, nullptr},
 };
 
+void PrintTo(const PlaceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class PagerPlace : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(PagerPlace, FrameIsPlacedFromTheFile)
@@ -268,6 +274,11 @@ const PathCase pathCases[] = {
     {"RelativePath", "here", 2},
 };
 
+void PrintTo(const PathCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class StartPath : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(StartPath, FileBesideTheExecutableIsRead)
@@ -302,6 +313,11 @@ const LockedCase lockedCases[] = {
     {"UnreadableFileCannotBeReplaced", "Pager_X=222\n", false, kProblems, 1},
     {"ReadableFileIsRead", "Pager_X=222\nPager_Y=111\nPager_X_Size=150\nPager_Y_Size=140\n", true, kNoDll, 0},
 };
+
+void PrintTo(const LockedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class LockedDirectory : public ::testing::TestWithParam<LockedCase> {};
 
@@ -345,6 +361,11 @@ const NoDisplayCase noDisplayCases[] = {
     {"DisplayCannotBeOpened", ":987", "Could not open the X display \":987\".\n"},
     {"NoDisplaySet", std::nullopt, "Could not open an X display: DISPLAY is not set.\n"},
 };
+
+void PrintTo(const NoDisplayCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class NoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
 

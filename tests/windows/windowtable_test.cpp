@@ -11,6 +11,7 @@
 #include <xcb/xcb.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,11 @@ const KindCase kindCases[] = {
     // The icon title has no switch-list entry of its own, like any helper window.
     {"IconTitleOfMinimizedFrame", kMinimized, {}, 0, false, false, WK_RESCAN, "", ICONTITLECLASS},
 };
+
+void PrintTo(const KindCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class WindowKinds : public WindowTableTest, public ::testing::WithParamInterface<KindCase> {};
 
