@@ -172,8 +172,9 @@ TEST_P(PagerPlace, FrameIsPlacedFromTheFile)
     BlockedRun run(c.settings);
     ASSERT_NO_FATAL_FAILURE(run.reachBox());
     EXPECT_EQ(run.client.viewable(run.frame), c.viewable);
-    if (c.place)
+    if (c.place) {
         EXPECT_EQ(pmPlace(run.client, run.frame), c.place);
+    }
     const std::vector<uint32_t> state = run.client.propertyCardinals(run.frame, "WM_STATE");
     EXPECT_EQ(!state.empty() && state[0] == 3, c.minimized);
     EXPECT_EQ(run.finish(), 0);
@@ -340,8 +341,9 @@ TEST_P(LockedDirectory, ProgramReadsOrGivesUp)
                                       {{"XDG_RUNTIME_DIR", std::nullopt}, {"HOME", dir.root()}}, dir.dir());
 
     ASSERT_TRUE(waitForText(client, c.box)) << zevrindo.stderrText();
-    if (c.status == 0)
+    if (c.status == 0) {
         EXPECT_EQ(pmPlace(client, waitForPagerFrame(client)), "222,111 150x140");
+    }
     ASSERT_TRUE(answerBox(client, c.box));
     EXPECT_EQ(zevrindo.wait(15000), c.status);
     EXPECT_EQ(dir.readIni(), before);
