@@ -490,6 +490,17 @@ TEST_F(Menus, AnItemAddedToAFramesSystemMenuReachesTheClientAndSystemItemsReachT
     EXPECT_EQ(SHORT1FROMMP(cmd.mp2), CMDSRC_MENU);
     EXPECT_TRUE(waitUntil([&] { return !client.viewable(pull); }));
 
+    // From the keyboard: menu mode started on the button drops the pull-down; a mnemonic chooses.
+    messages().clear();
+    WinSendMsg(sys, MM_STARTMENUMODE, MPFROM2SHORT(TRUE, FALSE), nullptr);
+    ASSERT_TRUE(waitFor([&] { return client.viewable(pull); }));
+    client.type("b");
+    ASSERT_TRUE(waitFor([&] { return !logged(WM_COMMAND).empty(); }));
+    EXPECT_EQ(logged(WM_COMMAND).front().hwnd, hwndClient);
+    EXPECT_EQ(SHORT1FROMMP(logged(WM_COMMAND).front().mp1), 1001);
+    EXPECT_EQ(SHORT2FROMMP(logged(WM_COMMAND).front().mp2), FALSE);
+    EXPECT_TRUE(waitUntil([&] { return !client.viewable(pull); }));
+
     // A system item goes to the frame as WM_SYSCOMMAND, which acts on it.
     ASSERT_TRUE(drop());
     auto [mx, my] = itemCentre(pull, SC_MINIMIZE);

@@ -270,17 +270,16 @@ MRESULT EXPENTRY menuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     }
     Menu *m = find(hwnd);
     if (!m) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    if (msg >= MM_INSERTITEM && msg <= MM_QUERYITEMRECT) return itemMessage(*m, msg, mp1, mp2);
     switch (msg) {
-    case MM_QUERYDEFAULTITEMID:
-    case MM_SETDEFAULTITEMID:
-        return itemMessage(*m, msg, mp1, mp2);
     case MM_STARTMENUMODE:
         if (isBar(*m)) startBar(hwnd, m->selected, SHORT1FROMMP(mp1) != 0, 0);
         return MRFROMLONG(TRUE);
     case MM_ENDMENUMODE:
         endMode(hwnd);
         return MRFROMLONG(TRUE);
+    case MM_QUERYDEFAULTITEMID:
+    case MM_SETDEFAULTITEMID:
+        return itemMessage(*m, msg, mp1, mp2);
     case WM_DESTROY:
         endMode(hwnd);
         detach(hwnd);
@@ -328,6 +327,7 @@ MRESULT EXPENTRY menuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         if (key(hwnd, mp1, mp2)) return MRFROMLONG(TRUE);
         break;
     default:
+        if (msg >= MM_INSERTITEM && msg <= MM_QUERYITEMRECT) return itemMessage(*m, msg, mp1, mp2);
         break;
     }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
