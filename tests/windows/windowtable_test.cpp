@@ -191,8 +191,9 @@ const KindCase kindCases[] = {
     {"PmFrameWithSwitchEntry", kFrame, {}, 0, false, false, WK_NORMAL, kFrame},
     {"PmFrameLeftOutOfTheWindowList", kUnlisted, {}, 0, false, false, WK_RESCAN, ""},
     {"MinimizedPmFrame", kMinimized, {}, 0, false, false, WK_MINIMIZED, kMinimized, "#1"},
-    // The icon title has no switch-list entry of its own, like any helper window.
-    {"IconTitleOfMinimizedFrame", kMinimized, {}, 0, false, false, WK_RESCAN, "", ICONTITLECLASS},
+    // The icon title answers its frame's switch-list entry.
+    {"IconTitleOfMinimizedFrame", kMinimized, {}, 0, false, false, WK_SPECIAL, kMinimized, ICONTITLECLASS},
+    {"IconTitleStickyIsSticky", kMinimized, {"Minimized"}, 0, false, false, WK_STICKY, kMinimized, ICONTITLECLASS},
 };
 
 void PrintTo(const KindCase &c, std::ostream *os)

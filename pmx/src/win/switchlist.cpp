@@ -3,7 +3,8 @@
 // A PM frame has an entry when it was created with FCF_TASKLIST (or added with
 // WinAddSwitchEntry); it is published on the frame's X window so that every
 // process sees it. A foreign top-level window has one when it is mapped or
-// iconic, has a name and is not transient. An HSWITCH is the window's handle.
+// iconic, has a name and is not transient. An HSWITCH is the window's handle. The icon title
+// of a minimized frame has no entry of its own: it answers its frame's.
 #include <os2.h>
 
 #include "win/ops.h"
@@ -31,6 +32,15 @@ bool hasEntry(HWND hwnd)
     return t && foreignHasEntry(*t);
 }
 
+// The frame whose icon title ("#32765") hwnd is, in any process; 0 for any other window.
+HWND iconTitleFrame(HWND hwnd)
+{
+    Runtime &rt = Runtime::get();
+    if (auto w = rt.find(hwnd)) return w->className == "#32765" ? w->owner : NULLHANDLE;
+    auto t = rt.display().topLevels().find(hwnd);
+    return t && (t->pmFlags & pmx::x11::PMINFO_PM) && t->pmClass == "#32765" ? t->pmOwner : NULLHANDLE;
+}
+
 } // namespace
 
 extern "C" {
@@ -39,7 +49,12 @@ HSWITCH APIENTRY WinQuerySwitchHandle(HWND hwnd, PID pid)
 {
     Runtime &rt = Runtime::get();
     if (!rt.connected()) return NULLHANDLE;
-    if (hwnd) return hasEntry(hwnd) ? hwnd : NULLHANDLE;
+    if (hwnd) {
+        if (hasEntry(hwnd)) return hwnd;
+        // An icon title stands for its minimized frame and answers the frame's entry.
+        HWND frame = iconTitleFrame(hwnd);
+        return frame && hasEntry(frame) ? frame : NULLHANDLE;
+    }
     if (!pid) return NULLHANDLE;
     for (const auto &t : rt.display().topLevels().topFirst())
         if (t.pid == pid && (rt.find(t.id) ? rt.find(t.id)->hasSwitchEntry : foreignHasEntry(t))) return t.id;
