@@ -355,7 +355,8 @@ void retargetKeyboardInput(QMSG &msg, const MessageQueue *queue)
 {
     if (msg.msg != WM_CHAR || msg.reserved != PMX_KEYBOARD_INPUT) return;
     msg.reserved = 0;
-    const HWND focus = input::focus();
+    // An open menu holds the keyboard: its keys stay with it.
+    const HWND focus = input::keyCapture() ? input::keyCapture() : input::focus();
     if (auto w = Runtime::get().find(focus); w && w->queue == queue) msg.hwnd = focus;
 }
 
