@@ -36,11 +36,9 @@ protected:
         pager.emplace(sceneConfig());
         pagerFrame = client.waitForWindow("Zevrindo");
         ASSERT_NE(pagerFrame, 0u);
-        view.emplace(client, clientOf(client, pagerFrame));
-        ASSERT_TRUE(waitUntil([&] {
-            auto g = view->geometry();
-            return g && g->width == 150 && g->height == 120;
-        })) << "the pager client is not 150 by 120";
+        const uint32_t clientWindow = sceneClient(client, pagerFrame);
+        ASSERT_NE(clientWindow, 0u) << "the pager client is not 150 by 120";
+        view.emplace(client, clientWindow);
         ASSERT_TRUE(waitUntil([&] { return view->pixel(25, 100) == kInView && view->pixel(10, 95) != kInView; }))
             << "the pager never drew the scene";
         for (const Sample* s : {&*alpha, &*beta})

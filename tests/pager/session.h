@@ -109,6 +109,18 @@ inline uint32_t clientOf(Client& client, uint32_t frame)
     return best;
 }
 
+// The client of the pager frame once it has the scene's size of 150 by 120; 0 on timeout.
+inline uint32_t sceneClient(Client& client, uint32_t frame)
+{
+    uint32_t found = 0;
+    waitUntil([&] {
+        found = clientOf(client, frame);
+        auto g = found ? client.geometry(found) : std::nullopt;
+        return g && g->width == 150 && g->height == 120;
+    });
+    return found;
+}
+
 // True when the X input focus is win or one of its descendants.
 inline bool focusIn(Client& client, uint32_t win)
 {

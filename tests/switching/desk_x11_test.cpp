@@ -49,7 +49,8 @@ protected:
         pagerFrame = client.waitForWindow("Zevrindo");
         ASSERT_NE(pagerFrame, 0u);
         ASSERT_NE(testAnchor(), 0u);
-        pagerClientWindow = clientOf(client, pagerFrame);
+        pagerClientWindow = sceneClient(client, pagerFrame);
+        ASSERT_NE(pagerClientWindow, 0u) << "the pager client is not 150 by 120";
         PagerView view(client, pagerClientWindow);
         // The part in view drawn in its colour: the pager runs and its worker with it.
         ASSERT_TRUE(waitUntil([&] { return view.pixel(25, 100) == 0x0000FFu; }))
@@ -109,6 +110,38 @@ TEST_F(DeskMoveTest, CommandsMoveExactlyTheMovableWindowsInOrder)
     // Cell (1, 2) counted from the top-left in a 150 by 120 client: pager point (60, 100).
     ASSERT_TRUE(writeCommand(MAKESWITCHCMD(SC_JUMP, 60, 100)));
     expectOffsets(-1024, 0, "jump to the top row, middle column");
+}
+
+// The pointer held against the left edge for EdgePush polls pans one desk left and then
+// jumps next to the right edge.
+TEST(EdgePush, PointerHeldAtTheLeftEdgeChangesDesk)
+{
+    Client client;
+    Sample alpha = startSample("Alpha", 100, 200, 300, 200);
+    ASSERT_NE(alpha.frame, 0u);
+    client.movePointer(500, 300);
+    PagerProgram pager(sceneConfig({"HoldWPS=0", "X-Start=2", "PanAtLeft=1", "EdgePush=2", "SleepTime=20",
+                                    "RepositionMouse=1"}));
+    const uint32_t frame = client.waitForWindow("Zevrindo");
+    ASSERT_NE(frame, 0u);
+    const uint32_t clientWindow = sceneClient(client, frame);
+    ASSERT_NE(clientWindow, 0u) << "the pager client is not 150 by 120";
+    PagerView view(client, clientWindow);
+    ASSERT_TRUE(waitUntil([&] { return view.pixel(75, 100) == 0x0000FFu; })) << "view on the second column";
+    const PmRect before = *pmRect(client, alpha.frame);
+
+    client.movePointer(0, 300);
+    PmRect want = before;
+    want.x += 1024;
+    EXPECT_TRUE(waitUntil([&] { return pmRect(client, alpha.frame) == want; }, 5000));
+    xcb_connection_t* c = client.connection();
+    EXPECT_TRUE(waitUntil([&] {
+        xcb_query_pointer_reply_t* p = xcb_query_pointer_reply(c, xcb_query_pointer(c, client.root()), nullptr);
+        bool moved = p && p->root_x == 1022 && p->root_y == 300;
+        free(p);
+        return moved;
+    })) << "the pointer jumps next to the opposite edge";
+    EXPECT_TRUE(waitUntil([&] { return view.pixel(25, 100) == 0x0000FFu; })) << "view on the first column";
 }
 
 }  // namespace
