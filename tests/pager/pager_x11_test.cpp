@@ -6,6 +6,10 @@
 #include "harness.h"
 #include "session.h"
 
+#include <os2.h>
+
+#include "shared/pagermsg.h"
+
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
 
@@ -36,7 +40,7 @@ protected:
         pager.emplace(sceneConfig());
         pagerFrame = client.waitForWindow("Zevrindo");
         ASSERT_NE(pagerFrame, 0u);
-        const uint32_t clientWindow = sceneClient(client, pagerFrame);
+        clientWindow = sceneClient(client, pagerFrame);
         ASSERT_NE(clientWindow, 0u) << "the pager client is not 150 by 120";
         view.emplace(client, clientWindow);
         ASSERT_TRUE(waitUntil([&] { return view->pixel(25, 100) == kInView && view->pixel(10, 95) != kInView; }))
@@ -46,11 +50,16 @@ protected:
     }
 
     // Activates a frame by clicking its title bar; returns once it has the keyboard focus.
+    // The activation's own notifications may reach the pager before the focus has moved
+    // (the raise comes first), so the test asks for one more picture once it has.
     bool activate(uint32_t frame)
     {
         auto g = client.geometry(frame);
         client.click(g->x + g->width / 2, g->y + 10);
-        return waitUntil([&] { return focusIn(client, frame); });
+        if (!waitUntil([&] { return focusIn(client, frame); }))
+            return false;
+        static HAB hab = WinInitialize(0);
+        return hab && WinPostMsg(clientWindow, UM_REDRAW, 0, 0);
     }
 
     bool movedBy(uint32_t frame, int dx, int dy)
@@ -83,7 +92,7 @@ protected:
     Client client;
     std::optional<Sample> desktop, alpha, beta, sticky;
     std::optional<PagerProgram> pager;
-    uint32_t pagerFrame = 0;
+    uint32_t pagerFrame = 0, clientWindow = 0;
     std::optional<PagerView> view;
     std::map<uint32_t, PmRect> start;
 };
