@@ -25,6 +25,12 @@ void scene(LONG cx = 150, LONG cy = 120, LONG columns = 3, LONG rows = 3)
     computeCells();
 }
 
+void placeView(LONG x, LONG y)
+{
+    viewX = x;
+    viewY = y;
+}
+
 void expectRect(const RECTL &r, LONG x0, LONG y0, LONG x1, LONG y1, const char *what)
 {
     EXPECT_EQ(r.xLeft, x0) << what;
@@ -101,8 +107,7 @@ TEST(PagerGeometry, WindowAndTitleRectangles)
     float sx = 0, sy = 0;
     ASSERT_TRUE(pagerScales(&sx, &sy));
     for (const auto &c : cases) {
-        viewX = c.viewX;
-        viewY = c.viewY;
+        placeView(c.viewX, c.viewY);
         SWP swp{};
         swp.x = c.x;
         swp.y = c.y;
@@ -133,8 +138,7 @@ TEST(PagerGeometry, DragTargetAlignsX)
     float sx = 0, sy = 0;
     ASSERT_TRUE(pagerScales(&sx, &sy));
     for (const auto &c : cases) {
-        viewX = c.viewX;
-        viewY = c.viewY;
+        placeView(c.viewX, c.viewY);
         POINTL ptl{};
         pagerDragTarget(c.left, c.bottom, sx, sy, 3, &ptl);
         EXPECT_EQ(ptl.x, c.x) << c.what;

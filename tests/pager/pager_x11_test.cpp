@@ -32,11 +32,7 @@ class PagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        desktop.emplace(startSample("Desktop", 450, 600, 150, 100));
-        alpha.emplace(startSample("Alpha", 100, 200, 300, 200));
-        beta.emplace(startSample("Beta", 1124, 300, 200, 100));
-        sticky.emplace(startSample("Sticky Note", 600, 50, 200, 100));
-        ASSERT_TRUE(desktop->frame && alpha->frame && beta->frame && sticky->frame);
+        ASSERT_TRUE(windows.start());
         pager.emplace(sceneConfig());
         pagerFrame = client.waitForWindow("Zevrindo");
         ASSERT_NE(pagerFrame, 0u);
@@ -90,7 +86,11 @@ protected:
     }
 
     Client client;
-    std::optional<Sample> desktop, alpha, beta, sticky;
+    SceneWindows windows;
+    std::optional<Sample>& desktop = windows.desktop;
+    std::optional<Sample>& alpha = windows.alpha;
+    std::optional<Sample>& beta = windows.beta;
+    std::optional<Sample>& sticky = windows.sticky;
     std::optional<PagerProgram> pager;
     uint32_t pagerFrame = 0, clientWindow = 0;
     std::optional<PagerView> view;

@@ -189,4 +189,19 @@ inline Sample startSample(const std::string& title, int x, int y, int cx, int cy
     return s;
 }
 
+// The PM windows of the fixed scene: the held WPS window (a frame with a window-list entry
+// titled as WPSName), a window on the top-left desk, one on the desk to its right, and a
+// sticky one.
+struct SceneWindows {
+    std::optional<Sample> desktop, alpha, beta, sticky;
+    bool start()
+    {
+        desktop.emplace(startSample("Desktop", 450, 600, 150, 100));
+        alpha.emplace(startSample("Alpha", 100, 200, 300, 200));
+        beta.emplace(startSample("Beta", 1124, 300, 200, 100));
+        sticky.emplace(startSample("Sticky Note", 600, 50, 200, 100));
+        return desktop->frame && alpha->frame && beta->frame && sticky->frame;
+    }
+};
+
 }  // namespace pager_test

@@ -35,13 +35,9 @@ class DeskMoveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The held WPS window: a PM frame with a window-list entry titled as WPSName.
-        desktop.emplace(startSample("Desktop", 450, 600, 150, 100));
-        alpha.emplace(startSample("Alpha", 100, 200, 300, 200));
-        beta.emplace(startSample("Beta", 1124, 300, 200, 100));
-        sticky.emplace(startSample("Sticky Note", 600, 50, 200, 100));
+        ASSERT_TRUE(windows.start());
         mini.emplace(startSample("Mini", 400, 400, 200, 100, {"--minimized"}));
-        ASSERT_TRUE(desktop->frame && alpha->frame && beta->frame && sticky->frame && mini->frame);
+        ASSERT_NE(mini->frame, 0u);
         xclock.emplace(Process::start({"xclock", "-geometry", "100x100+300+300"}));
         clockWindow = client.waitForWindow("xclock");
         ASSERT_NE(clockWindow, 0u);
@@ -86,7 +82,12 @@ protected:
 
     Client client;
     std::optional<Process> xclock;
-    std::optional<Sample> desktop, alpha, beta, sticky, mini;
+    SceneWindows windows;
+    std::optional<Sample>& desktop = windows.desktop;
+    std::optional<Sample>& alpha = windows.alpha;
+    std::optional<Sample>& beta = windows.beta;
+    std::optional<Sample>& sticky = windows.sticky;
+    std::optional<Sample> mini;
     uint32_t clockWindow = 0, pagerFrame = 0;
     std::optional<PagerProgram> pager;
     std::map<uint32_t, PmRect> before;
