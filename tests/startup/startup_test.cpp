@@ -7,7 +7,12 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <sys/resource.h>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -220,6 +225,55 @@ TEST(Startup, HeldWpsWithoutDesktopWindowWarnsAndGoesOn)
     ASSERT_NO_FATAL_FAILURE(run.reachBox(std::move(zevrindo)));
     EXPECT_EQ(run.finish(), 0);
 }
+
+// The nice values of the threads of process pid, the main thread first.
+std::vector<int> threadNices(pid_t pid)
+{
+    std::vector<int> nices;
+    auto niceOf = [](const std::string &statFile) {
+        std::ifstream in(statFile);
+        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        for (int i = 3; i <= 19 && fields >> field; ++i) {
+        }
+        return std::stoi(field); // field 19: nice
+    };
+    const std::string task = "/proc/" + std::to_string(pid) + "/task";
+    nices.push_back(niceOf(task + "/" + std::to_string(pid) + "/stat"));
+    for (const auto &entry : std::filesystem::directory_iterator(task))
+        if (entry.path().filename() != std::to_string(pid))
+            nices.push_back(niceOf(entry.path().string() + "/stat"));
+    return nices;
+}
+
+// Priority levels added at start-up, as the system shows them in the threads' nice values.
+struct PriorityCase {
+    LONG priority;
+    int niceDelta;
+};
+
+void PrintTo(const PriorityCase &c, std::ostream *os)
+{
+    *os << "Priority=" << c.priority;
+}
+
+class StartPriority : public ::testing::TestWithParam<PriorityCase> {};
+
+TEST_P(StartPriority, MainThreadAndWorkersRunAtTheRaisedLevel)
+{
+    const PriorityCase &c = GetParam();
+    BlockedRun run("Priority=" + std::to_string(c.priority) + "\n");
+    ASSERT_NO_FATAL_FAILURE(run.reachBox());
+    const int base = getpriority(PRIO_PROCESS, 0);
+    const std::vector<int> nices = threadNices(run.process->pid());
+    EXPECT_EQ(nices[0], base + c.niceDelta);
+    EXPECT_GE(std::count(nices.begin(), nices.end(), base + c.niceDelta), 3) << "main thread and both workers";
+    EXPECT_EQ(run.finish(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StartPriority,
+                         ::testing::Values(PriorityCase{0, 0}, PriorityCase{8, -2}, PriorityCase{31, -7}));
 
 // Hook libraries that the program must refuse.
 class RefusedHooks : public ::testing::TestWithParam<const char *> {};
