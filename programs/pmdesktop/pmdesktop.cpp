@@ -70,7 +70,7 @@ int main(void)
     HMQ hmq;
     QMSG qmsg;
     HWND hwndClient;
-    ULONG flFrame = 0;
+    ULONG flFrame = FCF_TASKLIST; /* the desktop is in the Window List, as the WPS desktop is */
 
     hab = WinInitialize(0);
     hmq = WinCreateMsgQueue(hab, 0);

@@ -276,7 +276,7 @@ TEST(Frames, TheDesktopProgramStaysAtTheBottom)
     };
     ASSERT_TRUE(waitUntil(deskIsBottom));
     EXPECT_EQ(textOf(desk.frame), "Desktop");
-    EXPECT_EQ(WinQuerySwitchHandle(desk.frame, 0), NULLHANDLE);
+    EXPECT_NE(WinQuerySwitchHandle(desk.frame, 0), NULLHANDLE); // in the Window List, as the WPS desktop is
     auto g = c.geometry(desk.frame);
     ASSERT_TRUE(g);
     EXPECT_EQ(g->width, 1024);

@@ -89,7 +89,7 @@ void Runtime::onXEvent(const x11::Event &e)
             char *copy = new char[font->size() + 1];
             std::memcpy(copy, font->c_str(), font->size() + 1);
             postInternal(*w, PMXM_FONTDROP, MPFROMP(copy), nullptr);
-        } else if (e.atom == display_.atom("_PMX_SETPOS")) {
+        } else if (e.atom == display_.atoms().PMX_SETPOS) {
             auto *swp = new SWP{};
             swp->fl = e.data[0];
             swp->x = static_cast<LONG>(e.data[1]);

@@ -174,23 +174,40 @@ bool setFocus(HWND hwnd)
     const HWND oldTop = topLevelOf(old);
     const HWND newTop = topLevelOf(hwnd);
     state().focus = hwnd;
+    // X first: whoever the messages below make look (the hooks, a pager) sees the new state.
+    const bool raise = newTop && oldTop != newTop;
+    if (raise) {
+        rt.display().configure(newTop, {}, {}, {}, {}, pmx::x11::Stack::Top);
+        rt.display().topLevels().raiseLocally(newTop, true);
+        if (auto t = rt.find(newTop))
+            t->expectedConfigures.push_back({t->x, flipY(parentHeight(t->parent), t->y, t->cy),
+                                             std::max<int>(t->cx, 1), std::max<int>(t->cy, 1)});
+    }
+    if (hwnd && rt.find(hwnd)) rt.display().setFocus(hwnd);
+    rt.display().flush();
+
     if (old && rt.find(old)) {
         deliverSent(old, WM_SETFOCUS, MPFROMHWND(hwnd), MPFROMSHORT(FALSE));
         deliverSent(old, WM_SETSELECTION, MPFROMSHORT(FALSE), nullptr);
     }
     if (oldTop != newTop && oldTop && rt.find(oldTop))
         deliverSent(oldTop, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(oldTop));
-    if (newTop && oldTop != newTop) {
-        rt.display().configure(newTop, {}, {}, {}, {}, pmx::x11::Stack::Top);
-        rt.display().topLevels().raiseLocally(newTop, true);
-        deliverSent(newTop, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(newTop));
-    }
+    if (raise) deliverSent(newTop, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(newTop));
     if (newTop)
         if (auto t = rt.find(newTop)) t->focusSave = hwnd;
     if (hwnd && rt.find(hwnd)) {
-        rt.display().setFocus(hwnd);
         deliverSent(hwnd, WM_SETSELECTION, MPFROMSHORT(TRUE), nullptr);
         deliverSent(hwnd, WM_SETFOCUS, MPFROMHWND(old), MPFROMSHORT(TRUE));
+    }
+    if (raise) {
+        // Activation brings the frame to the top, which PM reports as a position change.
+        if (auto t = rt.find(newTop)) {
+            SWP pair[2]{};
+            pair[0] = SWP{SWP_ZORDER | SWP_ACTIVATE, t->cy, t->cx, t->y, t->x, HWND_TOP, newTop, 0, 0};
+            pair[1] = pair[0];
+            pair[1].fl = 0;
+            deliverSent(newTop, WM_WINDOWPOSCHANGED, MPFROMP(pair), nullptr);
+        }
     }
     rt.display().flush();
     return true;

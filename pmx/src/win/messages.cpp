@@ -112,7 +112,14 @@ HAB APIENTRY WinInitialize(ULONG)
     return 1;
 }
 
-BOOL APIENTRY WinTerminate(HAB) { return TRUE; }
+BOOL APIENTRY WinTerminate(HAB)
+{
+    // Everything this process asked of the X server (posts to other processes above all) is
+    // carried out before it goes: a server that finds a client gone drops its unread requests.
+    Runtime &rt = Runtime::get();
+    if (rt.connected()) rt.display().sync();
+    return TRUE;
+}
 
 HAB APIENTRY WinQueryAnchorBlock(HWND) { return 1; }
 
@@ -129,6 +136,7 @@ BOOL APIENTRY WinDestroyMsgQueue(HMQ)
     MessageQueue *q = rt.currentQueue();
     if (!q) return FALSE;
     rt.destroyQueue(q);
+    rt.display().sync();
     return TRUE;
 }
 

@@ -214,7 +214,7 @@ BOOL setOtherWindowPos(HWND hwnd, HWND insertBehind, LONG x, LONG y, LONG cx, LO
         // The owning PM process keeps a frame's minimized state: ask it to do this itself.
         const uint32_t words[5] = {fl, static_cast<uint32_t>(x), static_cast<uint32_t>(y), static_cast<uint32_t>(cx),
                                    static_cast<uint32_t>(cy)};
-        d.postMessage(hwnd, d.atom("_PMX_SETPOS"), words);
+        d.postMessage(hwnd, d.atoms().PMX_SETPOS, words);
         fl &= ~(SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE | SWP_ACTIVATE);
     }
     if (fl & (SWP_MOVE | SWP_SIZE)) {

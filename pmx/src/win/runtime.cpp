@@ -4,6 +4,7 @@
 #include "gpi/window_ps.h"
 #include "win/hooks.h"
 
+#include <cstdlib>
 #include <unistd.h>
 
 namespace pmx::win {
@@ -23,6 +24,8 @@ bool Runtime::ensureDisplay()
     if (!connected_) return false;
     gpi::setScreenSize(display_.screenWidth(), display_.screenHeight());
     display_.startPump(this);
+    // A program that ends without WinTerminate still has its last requests carried out.
+    std::atexit([] { Runtime::get().display().sync(); });
     // System-wide hooks installed before this process started.
     hooks::refreshSystemHooks();
     return true;

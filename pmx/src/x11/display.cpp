@@ -106,7 +106,7 @@ void Display::internAtoms()
         {&atoms_.PMX_INFO, "_PMX_INFO"}, {&atoms_.PMX_CLASS, "_PMX_CLASS"},
         {&atoms_.PMX_SWITCH, "_PMX_SWITCH"}, {&atoms_.PMX_HOOKS, "_PMX_HOOKS"},
         {&atoms_.PMX_WAKE, "_PMX_WAKE"}, {&atoms_.PMX_FONTDROP, "_PMX_FONTDROP"},
-        {&atoms_.PMX_LOCKUP, "_PMX_LOCKUP"},
+        {&atoms_.PMX_LOCKUP, "_PMX_LOCKUP"}, {&atoms_.PMX_SETPOS, "_PMX_SETPOS"},
     };
     std::vector<xcb_intern_atom_cookie_t> cookies;
     for (const Want &w : wants)

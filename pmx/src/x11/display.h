@@ -36,7 +36,7 @@ struct Atoms {
              WINDOW = 0, ATOM = 0, NET_WM_NAME = 0, NET_WM_PID = 0, NET_ACTIVE_WINDOW = 0,
              NET_SUPPORTING_WM_CHECK = 0, NET_WM_STATE = 0, NET_WM_STATE_HIDDEN = 0,
              NET_WM_WINDOW_TYPE = 0, PMX_POST = 0, PMX_INFO = 0, PMX_CLASS = 0, PMX_SWITCH = 0,
-             PMX_HOOKS = 0, PMX_WAKE = 0, PMX_FONTDROP = 0, PMX_LOCKUP = 0;
+             PMX_HOOKS = 0, PMX_WAKE = 0, PMX_FONTDROP = 0, PMX_LOCKUP = 0, PMX_SETPOS = 0;
 };
 
 // How a window is stacked by configure().
