@@ -37,11 +37,11 @@ protected:
         PFN pfn[5] = {};
         for (ULONG ordinal = 1; ordinal <= 5; ++ordinal)
             ASSERT_EQ(DosQueryProcAddr(hmod, ordinal, NULL, &pfn[ordinal - 1]), NO_ERROR) << ordinal;
-        init = reinterpret_cast<InitHooks>(pfn[0]);
-        input = reinterpret_cast<InputHook>(pfn[1]);
-        sendMsg = reinterpret_cast<SendMsgHook>(pfn[2]);
-        lockup = reinterpret_cast<LockupHook>(pfn[3]);
-        version = reinterpret_cast<HookVersion>(pfn[4]);
+        init = reinterpret_cast<InitHooks>(reinterpret_cast<void (*)()>(pfn[0]));
+        input = reinterpret_cast<InputHook>(reinterpret_cast<void (*)()>(pfn[1]));
+        sendMsg = reinterpret_cast<SendMsgHook>(reinterpret_cast<void (*)()>(pfn[2]));
+        lockup = reinterpret_cast<LockupHook>(reinterpret_cast<void (*)()>(pfn[3]));
+        version = reinterpret_cast<HookVersion>(reinterpret_cast<void (*)()>(pfn[4]));
     }
 
     void SetUp() override
