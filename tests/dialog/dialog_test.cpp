@@ -206,9 +206,9 @@ TEST(MessageBox, ShowsTitleIconWrappedTextAndButtons)
     // The text: its "\n" and the word wrap give at least three lines.
     std::vector<uint32_t> label = client.findWindows(text);
     ASSERT_EQ(label.size(), 1u);
-    EXPECT_GE(textLines(grab(client, label[0])), 3);
+    EXPECT_TRUE(waitUntil([&] { return textLines(grab(client, label[0])) >= 3; }));
     // The warning icon is yellow.
-    EXPECT_TRUE(contains(grab(client, box), 0xF4D21E));
+    EXPECT_TRUE(waitUntil([&] { return contains(grab(client, box), 0xF4D21E); }));
     client.screenshot(std::string(PMX_BIN_DIR) + "/messagebox.png");
     client.key(XK_Return);
     EXPECT_TRUE(probe.waitFor("result 6"));
@@ -228,15 +228,15 @@ TEST(Dialog, TemplateDialogRunsModallyOverItsDisabledOwner)
     // The icon static shows the program's icon.
     std::vector<uint32_t> icon = client.findWindows("#4097");
     ASSERT_EQ(icon.size(), 1u);
-    EXPECT_TRUE(contains(grab(client, icon[0]), 0x20A040));
+    EXPECT_TRUE(waitUntil([&] { return contains(grab(client, icon[0]), 0x20A040); }));
 
     // A static with DT_WORDBREAK wraps; one without stays on one line.
     std::vector<uint32_t> wrapped = client.findWindows("wrap wrap wrap wrap wrap wrap");
     std::vector<uint32_t> unwrapped = client.findWindows("long long long long long long");
     ASSERT_EQ(wrapped.size(), 1u);
     ASSERT_EQ(unwrapped.size(), 1u);
-    EXPECT_GE(textLines(grab(client, wrapped[0])), 2);
-    EXPECT_EQ(textLines(grab(client, unwrapped[0])), 1);
+    EXPECT_TRUE(waitUntil([&] { return textLines(grab(client, wrapped[0])) >= 2; }));
+    EXPECT_TRUE(waitUntil([&] { return textLines(grab(client, unwrapped[0])) == 1; }));
 
     client.screenshot(std::string(PMX_BIN_DIR) + "/dialog.png");
 
