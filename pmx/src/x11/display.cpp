@@ -36,6 +36,45 @@ constexpr uint32_t kPmEventMask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTO
                                   XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE |
                                   XCB_EVENT_MASK_PROPERTY_CHANGE;
 
+// Button, motion, key and crossing events share their layout: fills what they have in common.
+template <typename T> void fillInput(Event &e, const T *p)
+{
+    e.window = p->event;
+    e.x = p->event_x;
+    e.y = p->event_y;
+    e.rootX = p->root_x;
+    e.rootY = p->root_y;
+    e.state = p->state;
+    e.time = p->time;
+}
+
+xcb_client_message_event_t clientMessage(uint32_t window, uint32_t type, const uint32_t (&words)[5])
+{
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = window;
+    ev.type = type;
+    for (int i = 0; i < 5; ++i) ev.data.data32[i] = words[i];
+    return ev;
+}
+
+// The value of a property reply as text (8-bit) or words (32-bit); nullopt when unset or of the other format.
+std::optional<std::string> replyText(xcb_connection_t *conn, xcb_get_property_cookie_t cookie)
+{
+    Reply r(xcb_get_property_reply(conn, cookie, nullptr));
+    if (!r || r->type == XCB_NONE || r->format != 8) return std::nullopt;
+    return std::string(static_cast<const char *>(xcb_get_property_value(r.p)), xcb_get_property_value_length(r.p));
+}
+
+std::optional<std::vector<uint32_t>> replyWords(xcb_connection_t *conn, xcb_get_property_cookie_t cookie)
+{
+    Reply r(xcb_get_property_reply(conn, cookie, nullptr));
+    if (!r || r->type == XCB_NONE || r->format != 32) return std::nullopt;
+    const uint32_t *v = static_cast<const uint32_t *>(xcb_get_property_value(r.p));
+    return std::vector<uint32_t>(v, v + xcb_get_property_value_length(r.p) / 4);
+}
+
 } // namespace
 
 Display::Display() = default;
@@ -210,18 +249,8 @@ void Display::readProperties(uint32_t window, TopLevelInfo &info)
     auto cPmClass = get(atoms_.PMX_CLASS, XCB_GET_PROPERTY_TYPE_ANY, 64);
     auto cSwitch = get(atoms_.PMX_SWITCH, XCB_GET_PROPERTY_TYPE_ANY, 64);
 
-    auto text = [&](xcb_get_property_cookie_t c) -> std::optional<std::string> {
-        Reply r(xcb_get_property_reply(conn_, c, nullptr));
-        if (!r || r->type == XCB_NONE || r->format != 8) return std::nullopt;
-        return std::string(static_cast<const char *>(xcb_get_property_value(r.p)),
-                           xcb_get_property_value_length(r.p));
-    };
-    auto words = [&](xcb_get_property_cookie_t c) -> std::vector<uint32_t> {
-        Reply r(xcb_get_property_reply(conn_, c, nullptr));
-        if (!r || r->type == XCB_NONE || r->format != 32) return {};
-        const uint32_t *v = static_cast<const uint32_t *>(xcb_get_property_value(r.p));
-        return {v, v + xcb_get_property_value_length(r.p) / 4};
-    };
+    auto text = [&](xcb_get_property_cookie_t c) { return replyText(conn_, c); };
+    auto words = [&](xcb_get_property_cookie_t c) { return replyWords(conn_, c).value_or(std::vector<uint32_t>()); };
 
     auto netName = text(cNetName);
     auto wmName = text(cName);
@@ -292,38 +321,22 @@ void Display::translate(void *generic, EventSink *sink)
     case XCB_BUTTON_RELEASE: {
         auto *b = reinterpret_cast<xcb_button_press_event_t *>(ev);
         e.kind = type == XCB_BUTTON_PRESS ? EventKind::ButtonPress : EventKind::ButtonRelease;
-        e.window = b->event;
-        e.x = b->event_x;
-        e.y = b->event_y;
-        e.rootX = b->root_x;
-        e.rootY = b->root_y;
+        fillInput(e, b);
         e.button = b->detail;
-        e.state = b->state;
-        e.time = b->time;
         break;
     }
     case XCB_MOTION_NOTIFY: {
         auto *m = reinterpret_cast<xcb_motion_notify_event_t *>(ev);
         e.kind = EventKind::Motion;
-        e.window = m->event;
-        e.x = m->event_x;
-        e.y = m->event_y;
-        e.rootX = m->root_x;
-        e.rootY = m->root_y;
-        e.state = m->state;
-        e.time = m->time;
+        fillInput(e, m);
         break;
     }
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: {
         auto *k = reinterpret_cast<xcb_key_press_event_t *>(ev);
         e.kind = type == XCB_KEY_PRESS ? EventKind::KeyPress : EventKind::KeyRelease;
-        e.window = k->event;
+        fillInput(e, k);
         e.keycode = k->detail;
-        e.state = k->state;
-        e.time = k->time;
-        e.rootX = k->root_x;
-        e.rootY = k->root_y;
         e.key = keymap_->translate(k->detail, k->state);
         break;
     }
@@ -331,12 +344,7 @@ void Display::translate(void *generic, EventSink *sink)
     case XCB_LEAVE_NOTIFY: {
         auto *n = reinterpret_cast<xcb_enter_notify_event_t *>(ev);
         e.kind = type == XCB_ENTER_NOTIFY ? EventKind::Enter : EventKind::Leave;
-        e.window = n->event;
-        e.x = n->event_x;
-        e.y = n->event_y;
-        e.rootX = n->root_x;
-        e.rootY = n->root_y;
-        e.state = n->state;
+        fillInput(e, n);
         break;
     }
     case XCB_EXPOSE: {
@@ -398,22 +406,16 @@ void Display::translate(void *generic, EventSink *sink)
         e.overrideRedirect = c->override_redirect;
         break;
     }
-    case XCB_MAP_NOTIFY: {
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY: {
+        // Both events carry (event, window) at the same place.
         auto *m = reinterpret_cast<xcb_map_notify_event_t *>(ev);
-        if (m->event == root_) topLevels_.mapped(m->window, true);
+        const bool mapped = type == XCB_MAP_NOTIFY;
+        if (m->event == root_) topLevels_.mapped(m->window, mapped);
         else if (topLevels_.contains(m->window)) return;
-        e.kind = EventKind::Map;
+        e.kind = mapped ? EventKind::Map : EventKind::Unmap;
         e.window = m->window;
         e.parent = m->event;
-        break;
-    }
-    case XCB_UNMAP_NOTIFY: {
-        auto *u = reinterpret_cast<xcb_unmap_notify_event_t *>(ev);
-        if (u->event == root_) topLevels_.mapped(u->window, false);
-        else if (topLevels_.contains(u->window)) return;
-        e.kind = EventKind::Unmap;
-        e.window = u->window;
-        e.parent = u->event;
         break;
     }
     case XCB_REPARENT_NOTIFY: {
@@ -452,23 +454,17 @@ void Display::translate(void *generic, EventSink *sink)
                 TopLevelInfo fresh;
                 readProperties(p->window, fresh);
                 topLevels_.update(p->window, [&](TopLevelInfo &t) {
-                    t.name = fresh.name;
-                    t.resClass = fresh.resClass;
-                    t.iconic = fresh.iconic;
-                    if (t.iconic) t.everMapped = true;
-                    t.transient = fresh.transient;
-                    t.pid = fresh.pid;
-                    t.pmFlags = fresh.pmFlags;
-                    t.pmTid = fresh.pmTid;
-                    t.pmStyle = fresh.pmStyle;
-                    t.pmId = fresh.pmId;
-                    t.pmOwner = fresh.pmOwner;
-                    t.pmClass = fresh.pmClass;
-                    t.hasSwitchEntry = fresh.hasSwitchEntry;
-                    t.switchTitle = fresh.switchTitle;
-                    t.switchVisibility = fresh.switchVisibility;
-                    t.switchJump = fresh.switchJump;
-                    t.propsRead = true;
+                    // Geometry and map state come from the structure events, the rest is new.
+                    TopLevelInfo merged = fresh;
+                    merged.id = t.id;
+                    merged.x = t.x;
+                    merged.y = t.y;
+                    merged.width = t.width;
+                    merged.height = t.height;
+                    merged.mapped = t.mapped;
+                    merged.everMapped = t.everMapped || fresh.iconic;
+                    merged.overrideRedirect = t.overrideRedirect;
+                    t = merged;
                 });
             }
         }
@@ -537,7 +533,13 @@ uint32_t Display::createWindow(uint32_t parent, int x, int y, int width, int hei
     return id;
 }
 
-void Display::destroyWindow(uint32_t window) { xcb_destroy_window(conn_, window); }
+void Display::destroyWindow(uint32_t window)
+{
+    // Our own top-level leaves the cache now, not when its DestroyNotify comes back: an
+    // enumeration right after WinDestroyWindow must not list it.
+    topLevels_.destroyed(window);
+    xcb_destroy_window(conn_, window);
+}
 void Display::mapWindow(uint32_t window) { xcb_map_window(conn_, window); }
 void Display::unmapWindow(uint32_t window) { xcb_unmap_window(conn_, window); }
 
@@ -619,19 +621,12 @@ void Display::deleteProperty(uint32_t window, uint32_t property) { xcb_delete_pr
 
 std::optional<std::string> Display::getString(uint32_t window, uint32_t property)
 {
-    auto cookie = xcb_get_property(conn_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024);
-    Reply r(xcb_get_property_reply(conn_, cookie, nullptr));
-    if (!r || r->type == XCB_NONE || r->format != 8) return std::nullopt;
-    return std::string(static_cast<const char *>(xcb_get_property_value(r.p)), xcb_get_property_value_length(r.p));
+    return replyText(conn_, xcb_get_property(conn_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024));
 }
 
 std::optional<std::vector<uint32_t>> Display::getCardinals(uint32_t window, uint32_t property)
 {
-    auto cookie = xcb_get_property(conn_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024);
-    Reply r(xcb_get_property_reply(conn_, cookie, nullptr));
-    if (!r || r->type == XCB_NONE || r->format != 32) return std::nullopt;
-    const uint32_t *v = static_cast<const uint32_t *>(xcb_get_property_value(r.p));
-    return std::vector<uint32_t>(v, v + xcb_get_property_value_length(r.p) / 4);
+    return replyWords(conn_, xcb_get_property(conn_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024));
 }
 
 std::optional<Display::Geometry> Display::geometry(uint32_t window)
@@ -699,27 +694,16 @@ void Display::putImage(uint32_t window, const Surface &surface, int x, int y, in
 
 bool Display::postMessage(uint32_t window, uint32_t type, const uint32_t (&words)[5])
 {
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = window;
-    ev.type = type;
-    for (int i = 0; i < 5; ++i) ev.data.data32[i] = words[i];
+    xcb_client_message_event_t ev = clientMessage(window, type, words);
     // An empty event mask delivers the event to the client that created the window.
-    auto cookie = xcb_send_event_checked(conn_, 0, window, 0, reinterpret_cast<const char *>(&ev));
-    (void)cookie;
+    xcb_send_event(conn_, 0, window, 0, reinterpret_cast<const char *>(&ev));
     xcb_flush(conn_);
     return true;
 }
 
 void Display::sendRootRequest(uint32_t window, uint32_t type, const uint32_t (&words)[5])
 {
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = window;
-    ev.type = type;
-    for (int i = 0; i < 5; ++i) ev.data.data32[i] = words[i];
+    xcb_client_message_event_t ev = clientMessage(window, type, words);
     xcb_send_event(conn_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&ev));
 }
