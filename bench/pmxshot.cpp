@@ -7,7 +7,8 @@
 //   wait TITLE       waits for a viewable window named TITLE
 //   gone TITLE       waits until no viewable window is named TITLE
 //   answer TITLE     waits for a window named TITLE, then presses Enter until it has gone
-//   key KEY          taps one key: Return, Escape, Tab, Left, Right, Up, Down, or a letter
+//   key KEY          taps one key: Return, Escape, Tab, Left, Right, Up, Down, space or a
+//                    letter, with modifiers in front joined by '+' (Ctrl+Alt+Right)
 //   shot FILE        writes the screen to FILE as PNG
 //   settle MS        waits until the screen has not changed for MS milliseconds
 // --timeout (default 20000) bounds every wait.
@@ -31,7 +32,8 @@ bool keysymOf(const std::string& name, uint32_t* keysym)
 {
     static const std::map<std::string, uint32_t> names{
         {"Return", XK_Return}, {"Escape", XK_Escape}, {"Tab", XK_Tab}, {"Left", XK_Left},
-        {"Right", XK_Right},   {"Up", XK_Up},         {"Down", XK_Down}, {"space", XK_space}};
+        {"Right", XK_Right},   {"Up", XK_Up},         {"Down", XK_Down}, {"space", XK_space},
+        {"Ctrl", XK_Control_L}, {"Alt", XK_Alt_L},    {"Shift", XK_Shift_L}};
     if (auto it = names.find(name); it != names.end()) {
         *keysym = it->second;
         return true;
@@ -110,8 +112,22 @@ int main(int argc, char** argv)
                          },
                          timeoutMs, 0);
             } else if (cmd == "key") {
-                uint32_t keysym = 0;
-                ok = keysymOf(arg, &keysym) && client.key(keysym);
+                std::vector<uint32_t> keys;
+                ok = true;
+                for (size_t from = 0; ok && from <= arg.size();) {
+                    size_t plus = arg.find('+', from + 1);  // "+" alone is the key itself
+                    if (plus == std::string::npos)
+                        plus = arg.size();
+                    uint32_t keysym = 0;
+                    ok = keysymOf(arg.substr(from, plus - from), &keysym);
+                    keys.push_back(keysym);
+                    from = plus + 1;
+                }
+                if (ok) {
+                    const uint32_t keysym = keys.back();
+                    keys.pop_back();
+                    ok = client.key(keysym, keys);
+                }
             } else if (cmd == "shot") {
                 ok = client.screenshot(arg);
             } else if (cmd == "settle") {

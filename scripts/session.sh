@@ -120,5 +120,8 @@ if [ -n "$shot" ]; then
   echo "Screenshot written to $shot"
 else
   echo "Zevrindo runs; close it (or press Ctrl+C here) to end the session."
-  ./Zevrindo || true
+  # In the background, so that a signal to this script ends the session at once.
+  ./Zevrindo &
+  pids+=($!)
+  wait $! || true
 fi
