@@ -156,6 +156,21 @@ void destroyTree(HWND hwnd)
     rt.display().destroyWindow(hwnd);
 }
 
+// Application window words: a value of type T at a byte offset, if it lies inside them.
+template <typename T> bool readWord(const Window &w, LONG index, T &out)
+{
+    if (index < 0 || static_cast<size_t>(index) + sizeof(T) > w.words.size()) return false;
+    std::memcpy(&out, &w.words[static_cast<size_t>(index)], sizeof(T));
+    return true;
+}
+
+template <typename T> bool writeWord(Window &w, LONG index, const T &value)
+{
+    if (index < 0 || static_cast<size_t>(index) + sizeof(T) > w.words.size()) return false;
+    std::memcpy(&w.words[static_cast<size_t>(index)], &value, sizeof(T));
+    return true;
+}
+
 } // namespace
 
 extern "C" {
@@ -204,7 +219,7 @@ HWND APIENTRY WinCreateWindow(HWND hwndParent, PSZ pszClass, PSZ pszName, ULONG 
     }
     // A restack is reported with the geometry of the moment: ours, even when it comes back late.
     if (hwndInsertBehind && hwndInsertBehind != HWND_TOP)
-        w->expectedConfigures.push_back({x, flipY(pcy, y, cy), std::max<int>(cx, 1), std::max<int>(cy, 1)});
+        w->expectConfigure(x, flipY(pcy, y, cy), cx, cy);
 
     CREATESTRUCT cs{};
     cs.pPresParams = pPresParams;
@@ -335,9 +350,8 @@ ULONG APIENTRY WinQueryWindowULong(HWND hwnd, LONG index)
     case QWL_HWNDFOCUSSAVE: return w->focusSave;
     default: break;
     }
-    if (index < 0 || static_cast<size_t>(index) + 4 > w->words.size()) return 0;
-    ULONG v;
-    std::memcpy(&v, &w->words[index], 4);
+    ULONG v = 0;
+    readWord(*w, index, v);
     return v;
 }
 
@@ -354,9 +368,7 @@ BOOL APIENTRY WinSetWindowULong(HWND hwnd, LONG index, ULONG ul)
         w->focusSave = ul;
         return TRUE;
     }
-    if (index < 0 || static_cast<size_t>(index) + 4 > w->words.size()) return FALSE;
-    std::memcpy(&w->words[index], &ul, 4);
-    return TRUE;
+    return writeWord(*w, index, ul) ? TRUE : FALSE;
 }
 
 USHORT APIENTRY WinQueryWindowUShort(HWND hwnd, LONG index)
@@ -378,9 +390,8 @@ USHORT APIENTRY WinQueryWindowUShort(HWND hwnd, LONG index)
     case QWS_YMINIMIZE: return static_cast<USHORT>(w->minY);
     default: break;
     }
-    if (index < 0 || static_cast<size_t>(index) + 2 > w->words.size()) return 0;
-    USHORT v;
-    std::memcpy(&v, &w->words[index], 2);
+    USHORT v = 0;
+    readWord(*w, index, v);
     return v;
 }
 
@@ -398,9 +409,7 @@ BOOL APIENTRY WinSetWindowUShort(HWND hwnd, LONG index, USHORT us)
     case QWS_YMINIMIZE: w->minY = static_cast<SHORT>(us); return TRUE;
     default: break;
     }
-    if (index < 0 || static_cast<size_t>(index) + 2 > w->words.size()) return FALSE;
-    std::memcpy(&w->words[index], &us, 2);
-    return TRUE;
+    return writeWord(*w, index, us) ? TRUE : FALSE;
 }
 
 PVOID APIENTRY WinQueryWindowPtr(HWND hwnd, LONG index)
@@ -408,9 +417,8 @@ PVOID APIENTRY WinQueryWindowPtr(HWND hwnd, LONG index)
     auto w = Runtime::get().find(hwnd);
     if (!w) return nullptr;
     if (index == QWP_PFNWP) return reinterpret_cast<PVOID>(w->proc);
-    if (index < 0 || static_cast<size_t>(index) + sizeof(PVOID) > w->words.size()) return nullptr;
-    PVOID v;
-    std::memcpy(&v, &w->words[index], sizeof v);
+    PVOID v = nullptr;
+    readWord(*w, index, v);
     return v;
 }
 
@@ -422,9 +430,7 @@ BOOL APIENTRY WinSetWindowPtr(HWND hwnd, LONG index, PVOID p)
         w->proc = reinterpret_cast<PFNWP>(p);
         return TRUE;
     }
-    if (index < 0 || static_cast<size_t>(index) + sizeof(PVOID) > w->words.size()) return FALSE;
-    std::memcpy(&w->words[index], &p, sizeof p);
-    return TRUE;
+    return writeWord(*w, index, p) ? TRUE : FALSE;
 }
 
 BOOL APIENTRY WinSetOwner(HWND hwnd, HWND hwndNewOwner)

@@ -180,8 +180,7 @@ bool setFocus(HWND hwnd)
         rt.display().configure(newTop, {}, {}, {}, {}, pmx::x11::Stack::Top);
         rt.display().topLevels().raiseLocally(newTop, true);
         if (auto t = rt.find(newTop))
-            t->expectedConfigures.push_back({t->x, flipY(parentHeight(t->parent), t->y, t->cy),
-                                             std::max<int>(t->cx, 1), std::max<int>(t->cy, 1)});
+            expectCurrentGeometry(*t);
     }
     if (hwnd && rt.find(hwnd)) rt.display().setFocus(hwnd);
     rt.display().flush();

@@ -31,6 +31,9 @@ void invalidate(HWND hwnd, const RECTL *rect, bool children);
 // Copies the window's backing store to its X window.
 void flushSurface(Window &w, const RECTL *rect = nullptr);
 
+// Notes that a ConfigureNotify with the window's present geometry is ours (after a restack).
+void expectCurrentGeometry(Window &w);
+
 // Screen position (PM coordinates) of a window's lower-left corner.
 bool screenOrigin(HWND hwnd, POINTL &out);
 

@@ -34,6 +34,11 @@ bool topLevelGeometry(HWND hwnd, TopGeometry &out)
     return true;
 }
 
+void expectCurrentGeometry(Window &w)
+{
+    w.expectConfigure(w.x, flipY(parentHeight(w.parent), w.y, w.cy), w.cx, w.cy);
+}
+
 } // namespace pmx::win
 
 namespace {
@@ -88,7 +93,7 @@ void keepChildrenAnchored(Window &w, LONG oldCy)
             const int xy = flipY(w.cy, child->y, child->cy);
             rt.display().configure(c, {}, xy, {}, {});
             // Ours, not a move by someone else: its ConfigureNotify must not reset the record.
-            child->expectedConfigures.push_back({child->x, xy, std::max<int>(child->cx, 1), std::max<int>(child->cy, 1)});
+            child->expectConfigure(child->x, xy, child->cx, child->cy);
         }
 }
 
@@ -136,8 +141,7 @@ BOOL setOwnWindowPos(const std::shared_ptr<Window> &w, HWND insertBehind, LONG x
             rt.display().configure(w->hwnd, w->x, xy, sized ? std::optional<int>(w->cx) : std::nullopt,
                                    sized ? std::optional<int>(w->cy) : std::nullopt);
             // X never has an empty window: a 0 size comes back as 1.
-            w->expectedConfigures.push_back({w->x, xy, std::max<int>(w->cx, 1), std::max<int>(w->cy, 1)});
-            if (w->expectedConfigures.size() > 64) w->expectedConfigures.erase(w->expectedConfigures.begin());
+            w->expectConfigure(w->x, xy, w->cx, w->cy);
             if (rt.isDesktop(w->parent))
                 rt.display().topLevels().moveLocally(w->hwnd, w->x, xy, w->cx, w->cy);
         }
@@ -152,8 +156,7 @@ BOOL setOwnWindowPos(const std::shared_ptr<Window> &w, HWND insertBehind, LONG x
         pmx::x11::Stack stack = stackFor(swp.hwndInsertBehind, sibling);
         rt.display().configure(w->hwnd, {}, {}, {}, {}, stack, sibling);
         // Its ConfigureNotify carries the current geometry, which is ours.
-        w->expectedConfigures.push_back({w->x, flipY(parentHeight(w->parent), w->y, w->cy), std::max<int>(w->cx, 1),
-                                         std::max<int>(w->cy, 1)});
+        expectCurrentGeometry(*w);
         restackRecord(*w, swp.hwndInsertBehind);
         if (rt.isDesktop(w->parent) && (stack == pmx::x11::Stack::Top || stack == pmx::x11::Stack::Bottom))
             rt.display().topLevels().raiseLocally(w->hwnd, stack == pmx::x11::Stack::Top);

@@ -55,6 +55,13 @@ struct Window {
     // so that only changes made by others are reported as such.
     struct Expected { int x, y, w, h; };
     std::vector<Expected> expectedConfigures;
+    // Notes a geometry (X coordinates) that we asked for. X never has an empty window: a 0 size
+    // comes back as 1.
+    void expectConfigure(int ex, int ey, int ew, int eh)
+    {
+        expectedConfigures.push_back({ex, ey, ew < 1 ? 1 : ew, eh < 1 ? 1 : eh});
+        if (expectedConfigures.size() > 64) expectedConfigures.erase(expectedConfigures.begin());
+    }
     // Frames: the frame's own state, kept here so all frame code shares it.
     ULONG frameFlags = 0;              // FCF_* of the controls present
     bool minimized = false;
