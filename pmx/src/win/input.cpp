@@ -352,6 +352,11 @@ void handle(const pmx::x11::Event &e)
     case EventKind::FocusOut: {
         auto w = rt.find(e.window);
         if (!w || !w->queue) return;
+        {
+            // A click elsewhere in between breaks a double click, as PM sees every click.
+            std::lock_guard lock(s.mutex);
+            s.lastButton = 0;
+        }
         QMSG q{};
         q.hwnd = e.window;
         q.msg = PMXM_FOCUSOUT;
