@@ -6,6 +6,7 @@
 // Commands run in order; the first that fails ends pmxshot with status 1:
 //   wait TITLE       waits for a viewable window named TITLE
 //   gone TITLE       waits until no viewable window is named TITLE
+//   class CLASS      waits for a viewable window of the PM class CLASS (its _PMX_CLASS)
 //   answer TITLE     waits for a window named TITLE, then presses Enter until it has gone
 //   key KEY          taps one key: Return, Escape, Tab, Left, Right, Up, Down, space or a
 //                    letter, with modifiers in front joined by '+' (Ctrl+Alt+Right)
@@ -15,6 +16,7 @@
 #include "harness.h"
 
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdio>
@@ -66,10 +68,26 @@ bool settle(Client& client, int ms, int timeoutMs)
         timeoutMs, 50);
 }
 
+// True when win or a window below it is viewable and of the PM class pmClass.
+bool hasClass(Client& client, uint32_t win, const std::string& pmClass)
+{
+    xcb_connection_t* c = client.connection();
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, win), nullptr);
+    if (!tree)
+        return false;
+    std::vector<uint32_t> kids(xcb_query_tree_children(tree), xcb_query_tree_children(tree) + xcb_query_tree_children_length(tree));
+    std::free(tree);
+    for (uint32_t kid : kids)
+        if ((client.propertyString(kid, "_PMX_CLASS") == pmClass && client.viewable(kid)) ||
+            hasClass(client, kid, pmClass))
+            return true;
+    return false;
+}
+
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: pmxshot [--timeout ms] {wait TITLE | gone TITLE | answer TITLE | key KEY |"
+                 "usage: pmxshot [--timeout ms] {wait TITLE | gone TITLE | class CLASS | answer TITLE | key KEY |"
                  " shot FILE | settle MS}...\n");
     return 2;
 }
@@ -100,6 +118,8 @@ int main(int argc, char** argv)
             bool ok = false;
             if (cmd == "wait") {
                 ok = client.waitForWindow(arg, timeoutMs) != 0;
+            } else if (cmd == "class") {
+                ok = waitUntil([&] { return hasClass(client, client.root(), arg); }, timeoutMs, 50);
             } else if (cmd == "gone") {
                 ok = waitUntil([&] { return client.findWindows(arg).empty(); }, timeoutMs, 20);
             } else if (cmd == "answer") {

@@ -30,9 +30,11 @@ done
 [ -z "$shot" ] || [ -x "$bin/pmxshot" ] || { echo "$bin/pmxshot is missing" >&2; exit 1; }
 
 # Where Zevrindo runs: build/session for a session of your own (the configuration stays
-# between sessions), a fresh directory for a screenshot (so the first start is shown).
+# between sessions), build/session-shot, emptied first, for a screenshot (so the first start
+# is shown).
 if [ -n "$shot" ]; then
-  session=$(mktemp -d "${TMPDIR:-/tmp}/zevrindo-session-XXXXXX")
+  session="$build/session-shot"
+  rm -rf "$session"
 else
   session="$build/session"
 fi
@@ -51,7 +53,6 @@ cleanup() {
     kill -9 "$p" 2>/dev/null || true
   done
   wait 2>/dev/null || true
-  [ -z "$shot" ] || rm -rf "$session"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -73,6 +74,7 @@ for _ in $(seq 100); do grep -q '[0-9]' "$dispfile" && break; sleep 0.1; done
 num=$(tr -dc '0-9' <"$dispfile")
 [ -n "$num" ] || { echo "the X server did not start:" >&2; cat "$session/logs/xserver.log" >&2; exit 1; }
 export DISPLAY=":$num"
+for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
 echo "Session on DISPLAY=$DISPLAY (logs in $session/logs)"
 
 # start NAME PROGRAM ARGS...: runs a program in the background, its output in logs/NAME.log,
@@ -84,10 +86,12 @@ start() {
   setsid "$@" >"$session/logs/$name.log" 2>&1 &
   pids+=($!)
 }
-# wait_for TITLE: until a window named TITLE exists (at most 10 seconds).
+# wait_for TITLE: until a window named TITLE exists (at most 10 seconds). A screenshot of a
+# session that lacks one of its windows is no use: then the script ends with an error.
 wait_for() {
   for _ in $(seq 100); do xwininfo -name "$1" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  echo "no window \"$1\" appeared" >&2
+  echo "no window \"$1\" appeared (logs in $session/logs)" >&2
+  [ -z "$shot" ] || exit 1
 }
 
 start pmdesktop "$bin/pmdesktop"
@@ -116,7 +120,7 @@ if [ -n "$shot" ]; then
   "$bin/pmxshot" --timeout 30000 \
     answer "About Zevrindo" \
     answer $'New INI file created\nConfigure settings through the notebook' \
-    wait Zevrindo settle 700 shot "$shot"
+    class Zevrindo settle 700 shot "$shot"
   echo "Screenshot written to $shot"
 else
   echo "Zevrindo runs; close it (or press Ctrl+C here) to end the session."
