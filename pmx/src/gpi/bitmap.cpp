@@ -263,9 +263,8 @@ PMX_EXPORT LONG APIENTRY GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans,
                                           PBITMAPINFO2 pbmiInfoTable)
 {
     auto lock = registry().lock();
-    PresSpace *ps = registry().get<PresSpace>(hps);
-    DeviceContext *dc = ps ? registry().get<DeviceContext>(ps->hdc) : nullptr;
-    Bitmap *bitmap = dc ? registry().get<Bitmap>(dc->bitmap) : nullptr;
+    PresSpace *ps = findPS(hps);
+    Bitmap *bitmap = ps ? selectedBitmap(*ps) : nullptr;
     if (!bitmap || lScanStart < 0 || lScans < 0) return GPI_ALTERROR;
     const LONG done = setBits(*bitmap->surface, lScanStart, lScans, pbBuffer, pbmiInfoTable);
     return done < 0 ? GPI_ALTERROR : done;

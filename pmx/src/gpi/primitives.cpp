@@ -10,9 +10,6 @@ namespace pmx::gpi {
 
 namespace {
 
-// The PS behind a handle; the registry must be locked.
-PresSpace *findPS(HPS hps) { return registry().get<PresSpace>(hps); }
-
 LONG foregroundMix(const PresSpace &ps) { return ps.mix == FM_DEFAULT ? FM_OVERPAINT : ps.mix; }
 
 uint32_t foreground(const PresSpace &ps)

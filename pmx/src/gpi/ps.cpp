@@ -62,8 +62,7 @@ Surface *surfaceOfPS(HPS hps)
     PresSpace *ps = registry().get<PresSpace>(hps);
     if (!ps) return nullptr;
     if (ps->windowSurface) return ps->windowSurface.get();
-    DeviceContext *dc = registry().get<DeviceContext>(ps->hdc);
-    Bitmap *bitmap = dc ? registry().get<Bitmap>(dc->bitmap) : nullptr;
+    Bitmap *bitmap = selectedBitmap(*ps);
     return bitmap ? bitmap->surface.get() : nullptr;
 }
 

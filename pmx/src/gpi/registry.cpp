@@ -22,6 +22,12 @@ ULONG Registry::nextFreeHandle()
     }
 }
 
+Bitmap *selectedBitmap(const PresSpace &ps)
+{
+    DeviceContext *dc = registry().get<DeviceContext>(ps.hdc);
+    return dc ? registry().get<Bitmap>(dc->bitmap) : nullptr;
+}
+
 Canvas canvasOf(PresSpace &ps)
 {
     Canvas canvas;
@@ -29,8 +35,7 @@ Canvas canvasOf(PresSpace &ps)
         canvas.surface = ps.windowSurface.get();
         canvas.clip = ps.clip;
     } else if (ps.hdc != NULLHANDLE) {
-        DeviceContext *dc = registry().get<DeviceContext>(ps.hdc);
-        Bitmap *bitmap = dc ? registry().get<Bitmap>(dc->bitmap) : nullptr;
+        Bitmap *bitmap = selectedBitmap(ps);
         if (!bitmap || !bitmap->surface) return canvas;
         canvas.surface = bitmap->surface.get();
         canvas.clip = RECTL{0, 0, canvas.surface->cx, canvas.surface->cy};

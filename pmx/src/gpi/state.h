@@ -102,6 +102,12 @@ private:
 // The one registry of this process.
 Registry &registry();
 
+// The presentation space behind a handle, nullptr if none. Call with the registry locked.
+inline PresSpace *findPS(HPS hps) { return registry().get<PresSpace>(hps); }
+// The bitmap selected into the device context of a memory presentation space,
+// nullptr when there is none. Call with the registry locked.
+Bitmap *selectedBitmap(const PresSpace &ps);
+
 // The pixels a presentation space draws into and the rectangle it may touch
 // (PM pixel coordinates of the surface, exclusive top/right, already inside
 // the surface). surface is nullptr when there is nothing to draw into, e.g. a

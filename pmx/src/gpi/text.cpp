@@ -15,8 +15,6 @@ namespace pmx::gpi {
 
 namespace {
 
-PresSpace *findPS(HPS hps) { return registry().get<PresSpace>(hps); }
-
 // The font a PS draws with now.
 LogicalFont currentFont(const PresSpace &ps)
 {
