@@ -83,6 +83,19 @@ void activate(HWND frame)
     pmx::win::input::setFocus(target);
 }
 
+std::string recordText(HWND hwnd)
+{
+    auto w = pmx::win::Runtime::get().find(hwnd);
+    return w ? w->text : std::string();
+}
+
+POINTL parentSize(const pmx::win::Window &w)
+{
+    pmx::win::Runtime &rt = pmx::win::Runtime::get();
+    if (auto p = rt.find(w.parent)) return POINTL{p->cx, p->cy};
+    return POINTL{rt.screenCx(), rt.screenCy()};
+}
+
 MRESULT controlDefault(HWND control, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (msg == WM_BUTTON2DOWN || msg == WM_BUTTON3DOWN) {

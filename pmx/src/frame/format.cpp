@@ -49,12 +49,26 @@ SWP placed(HWND hwnd, LONG left, LONG bottom, LONG right, LONG top)
 // The frame rectangle minus the border, as the frame passes it to WM_FORMATFRAME.
 RECTL insideBorder(HWND frame, LONG left, LONG bottom, LONG right, LONG top)
 {
-    POINTL b{0, 0};
-    WinSendMsg(frame, WM_QUERYBORDERSIZE, MPFROMP(&b), nullptr);
+    const POINTL b = borderSize(frame);
     return RECTL{left + b.x, bottom + b.y, right - b.x, top - b.y};
 }
 
+// Room for the SWPs WM_FORMATFRAME fills: WM_QUERYFRAMECTLCOUNT of them, and more as a
+// guard against formatting code that writes one SWP too many.
+std::vector<SWP> formatRoom(HWND frame)
+{
+    const LONG count = std::max<LONG>(SHORT1FROMMR(WinSendMsg(frame, WM_QUERYFRAMECTLCOUNT, nullptr, nullptr)), 0);
+    return std::vector<SWP>(static_cast<size_t>(count) + 8, SWP{});
+}
+
 } // namespace
+
+POINTL borderSize(HWND frame)
+{
+    POINTL b{0, 0};
+    WinSendMsg(frame, WM_QUERYBORDERSIZE, MPFROMP(&b), nullptr);
+    return b;
+}
 
 POINTL defaultBorderSize(HWND frame)
 {
@@ -148,9 +162,7 @@ void format(HWND frame)
             if (WinIsWindowVisible(child)) WinShowWindow(child, FALSE);
         return;
     }
-    const LONG count = std::max<LONG>(SHORT1FROMMR(WinSendMsg(frame, WM_QUERYFRAMECTLCOUNT, nullptr, nullptr)), 0);
-    // Room beyond the count as a guard against formatting code that writes one SWP too many.
-    std::vector<SWP> swps(static_cast<size_t>(count) + 8, SWP{});
+    std::vector<SWP> swps = formatRoom(frame);
     RECTL client = insideBorder(frame, 0, 0, f->cx, f->cy);
     ULONG filled = SHORT1FROMMR(WinSendMsg(frame, WM_FORMATFRAME, MPFROMP(swps.data()), MPFROMP(&client)));
     filled = std::min<ULONG>(filled, static_cast<ULONG>(swps.size()));
@@ -169,8 +181,7 @@ void format(HWND frame)
 
 bool calcFrameRect(HWND frame, RECTL &rect, bool frameToClient)
 {
-    LONG count = std::max<LONG>(SHORT1FROMMR(WinSendMsg(frame, WM_QUERYFRAMECTLCOUNT, nullptr, nullptr)), 0);
-    std::vector<SWP> scratch(static_cast<size_t>(count) + 8, SWP{});
+    std::vector<SWP> scratch = formatRoom(frame);
     auto clientOf = [&](const RECTL &frameRect) {
         RECTL c = insideBorder(frame, frameRect.xLeft, frameRect.yBottom, frameRect.xRight, frameRect.yTop);
         WinSendMsg(frame, WM_FORMATFRAME, MPFROMP(scratch.data()), MPFROMP(&c));

@@ -12,6 +12,7 @@
 
 #include "win/window.h"
 
+#include <string>
 #include <vector>
 
 namespace pmx::frame {
@@ -53,6 +54,10 @@ void activate(HWND frame);
 MRESULT controlDefault(HWND control, ULONG msg, MPARAM mp1, MPARAM mp2);
 // True when the frame's top-level window is the active one of this process.
 bool isActive(HWND frame);
+// The text of an own window's record (a frame's title), empty when the window is gone.
+std::string recordText(HWND hwnd);
+// The PM size of a window's parent: the screen when the parent is not an own window.
+POINTL parentSize(const pmx::win::Window &w);
 
 // Creates the controls FCF_* asks for (frame WM_CREATE).
 void createControls(HWND frame, ULONG fcf);
@@ -63,6 +68,7 @@ std::vector<USHORT> minMaxButtons(HWND frame);
 
 // Formatting (format.cpp).
 POINTL defaultBorderSize(HWND frame);                      // WM_QUERYBORDERSIZE default
+POINTL borderSize(HWND frame);                             // what WM_QUERYBORDERSIZE answers now
 void setBorderSize(HWND frame, LONG cx, LONG cy);          // WM_SETBORDERSIZE
 LONG defaultControlCount(HWND frame);                      // WM_QUERYFRAMECTLCOUNT default
 ULONG defaultFormat(HWND frame, PSWP aswp, PRECTL prclClient); // WM_FORMATFRAME default

@@ -12,19 +12,9 @@
 
 namespace pmx::frame {
 
-namespace {
-
-std::string textOf(HWND hwnd)
-{
-    auto w = pmx::win::Runtime::get().find(hwnd);
-    return w ? w->text : std::string();
-}
-
-} // namespace
-
 LONG iconTitleWidth(HWND title)
 {
-    const std::string text = textOf(title);
+    const std::string text = recordText(title);
     LONG width = 8;
     if (HPS hps = WinGetPS(title)) {
         RECTL r{0, 0, 4096, 64};
@@ -44,7 +34,7 @@ MRESULT EXPENTRY iconTitleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
         WinQueryWindowRect(hwnd, &r);
         WinFillRect(hps, &r, SYSCLR_BACKGROUND);
-        std::string text = textOf(hwnd);
+        std::string text = recordText(hwnd);
         WinDrawText(hps, static_cast<LONG>(text.size()), text.data(), &r, SYSCLR_ICONTEXT, 0, DT_CENTER | DT_VCENTER);
         WinEndPaint(hps);
         return nullptr;

@@ -107,8 +107,7 @@ void minMaxChange(pmx::win::Window &w, SWP &swp)
     const ULONG request = swp.fl & kStateFlags;
     swp.fl &= ~kStateFlags;
     if (w.className != kFrameClass) return; // only frames have these states
-    pmx::win::Runtime &rt = pmx::win::Runtime::get();
-    const LONG pcx = rt.find(w.parent) ? rt.find(w.parent)->cx : rt.screenCx();
+    const LONG pcx = parentSize(w).x;
     const LONG pcy = pmx::win::parentHeight(w.parent);
 
     if (request & SWP_MINIMIZE) {
@@ -136,8 +135,7 @@ void minMaxChange(pmx::win::Window &w, SWP &swp)
         }
         announce(w, swp, SWP_MAXIMIZE);
         setState(w, false, true);
-        POINTL b{0, 0};
-        WinSendMsg(w.hwnd, WM_QUERYBORDERSIZE, MPFROMP(&b), nullptr);
+        const POINTL b = borderSize(w.hwnd);
         setPlace(swp, -b.x, -b.y, pcx + 2 * b.x, pcy + 2 * b.y);
         swp.fl |= SWP_MAXIMIZE;
         return;

@@ -119,8 +119,7 @@ void paintFrame(HWND frame)
         WinEndPaint(hps);
         return;
     }
-    POINTL b{0, 0};
-    WinSendMsg(frame, WM_QUERYBORDERSIZE, MPFROMP(&b), nullptr);
+    const POINTL b = borderSize(frame);
     paintBorder(hps, *w, b, isActive(frame));
     RECTL inside{b.x, b.y, w->cx - b.x, w->cy - b.y};
     fillBox(hps, inside.xLeft, inside.yBottom, inside.xRight, inside.yTop, SYSCLR_DIALOGBACKGROUND);

@@ -17,11 +17,7 @@ namespace {
 
 constexpr LONG kHiliteWord = 0; // QWL_USER: TRUE while highlighted
 
-std::string frameText(HWND titleBar)
-{
-    auto w = pmx::win::Runtime::get().find(frameOf(titleBar));
-    return w ? w->text : std::string();
-}
+std::string frameText(HWND titleBar) { return recordText(frameOf(titleBar)); }
 
 void paint(HWND hwnd)
 {

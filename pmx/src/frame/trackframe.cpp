@@ -15,27 +15,13 @@ namespace pmx::frame {
 
 namespace {
 
-POINTL borderOf(HWND frame)
-{
-    POINTL b{0, 0};
-    WinSendMsg(frame, WM_QUERYBORDERSIZE, MPFROMP(&b), nullptr);
-    return b;
-}
-
-POINTL parentSize(const pmx::win::Window &w)
-{
-    pmx::win::Runtime &rt = pmx::win::Runtime::get();
-    if (auto p = rt.find(w.parent)) return POINTL{p->cx, p->cy};
-    return POINTL{rt.screenCx(), rt.screenCy()};
-}
-
 } // namespace
 
 bool defaultQueryTrackInfo(HWND frame, ULONG fs, TRACKINFO &ti)
 {
     auto w = pmx::win::Runtime::get().find(frame);
     if (!w) return false;
-    const POINTL b = borderOf(frame);
+    const POINTL b = borderSize(frame);
     const POINTL parent = parentSize(*w);
     const LONG cyTitle = WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR);
     ti.cxBorder = std::max<LONG>(b.x, 1);
@@ -91,7 +77,7 @@ ULONG borderHit(HWND frame, POINTL pt)
 {
     auto w = pmx::win::Runtime::get().find(frame);
     if (!w || !(w->frameFlags & FCF_SIZEBORDER) || w->minimized || w->maximized) return 0;
-    const POINTL b = borderOf(frame);
+    const POINTL b = borderSize(frame);
     const LONG corner = std::max<LONG>(WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR), std::max(b.x, b.y));
     const bool left = pt.x < b.x, right = pt.x >= w->cx - b.x;
     const bool bottom = pt.y < b.y, top = pt.y >= w->cy - b.y;
