@@ -8,7 +8,6 @@
 #include "res/resources.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace pmx::controls {
@@ -94,9 +93,7 @@ bool matchesMnemonic(HWND hwnd, MPARAM mp1)
 {
     char text[512];
     WinQueryWindowText(hwnd, sizeof text, text);
-    const char m = res::mnemonic(text);
-    const int c = SHORT1FROMMP(mp1) & 0xFF;
-    return m && std::toupper(static_cast<unsigned char>(m)) == std::toupper(c);
+    return res::mnemonicIs(text, SHORT1FROMMP(mp1) & 0xFF);
 }
 
 LONG fontLineHeight(HPS hps)

@@ -15,7 +15,6 @@
 #include "win/runtime.h"
 
 #include <algorithm>
-#include <cctype>
 #include <thread>
 
 namespace pmx::controls::menu {
@@ -288,8 +287,7 @@ void barStep(int step)
 bool mnemonicMatches(const Item &item, USHORT chr)
 {
     if (!selectable(item) || chr == 0 || chr > 0xFF) return false;
-    const char m = res::mnemonic(item.text.c_str());
-    return m && std::toupper(static_cast<unsigned char>(m)) == std::toupper(static_cast<unsigned char>(chr));
+    return res::mnemonicIs(item.text.c_str(), chr);
 }
 
 } // namespace

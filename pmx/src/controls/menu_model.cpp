@@ -6,6 +6,7 @@
 // button is one item covering its window.
 #include "controls/menu.h"
 
+#include "controls/control_draw.h"
 #include "gpi/fonts.h"
 #include "win/runtime.h"
 
@@ -157,7 +158,7 @@ std::string fontOf(HWND hwnd)
             if (gpi::parseFontNameSize(s.c_str(), spec)) return s;
         }
     }
-    return "10.System Proportional";
+    return kDefaultControlFont;
 }
 
 std::pair<std::string, std::string> splitText(const std::string &text)

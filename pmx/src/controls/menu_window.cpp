@@ -7,6 +7,7 @@
 // empty menu. The frame builds its system menu from MM_INSERTITEM calls.
 #include "controls/menu.h"
 
+#include "frame/frame.h"
 #include "res/resources.h"
 #include "win/ops.h"
 #include "win/runtime.h"
@@ -19,12 +20,6 @@ namespace pmx::controls::menu {
 namespace {
 
 bool isBar(const Menu &m) { return (m.style & (MS_ACTIONBAR | MS_TITLEBUTTON)) != 0; }
-
-bool isFrame(HWND hwnd)
-{
-    auto w = win::Runtime::get().find(hwnd);
-    return w && w->className == "#1";
-}
 
 // A pop-up or pull-down: a hidden top-level window that window managers and pagers leave alone.
 void makePopupWindow(HWND hwnd)
@@ -255,7 +250,7 @@ void barPressed(Menu &m, MPARAM mp1)
         return;
     // Like a click anywhere else on a frame, it activates the frame first.
     const HWND owner = WinQueryWindow(m.hwnd, QW_OWNER);
-    if (isFrame(owner) && WinQueryActiveWindow(HWND_DESKTOP) != owner) WinSetActiveWindow(HWND_DESKTOP, owner);
+    if (frame::isFrame(owner) && WinQueryActiveWindow(HWND_DESKTOP) != owner) WinSetActiveWindow(HWND_DESKTOP, owner);
     startBar(m.hwnd, index, true, 1);
 }
 
@@ -346,7 +341,7 @@ HWND createFor(HWND hwnd, const res::MenuTemplate *tmpl, ULONG id)
 {
     auto &rt = win::Runtime::get();
     if (!rt.ensureDisplay()) return NULLHANDLE;
-    if (isFrame(hwnd)) return create(hwnd, hwnd, tmpl, FID_MENU, MS_ACTIONBAR | WS_VISIBLE);
+    if (frame::isFrame(hwnd)) return create(hwnd, hwnd, tmpl, FID_MENU, MS_ACTIONBAR | WS_VISIBLE);
     const bool ownerless = !hwnd || hwnd == HWND_OBJECT || rt.isDesktop(hwnd) || hwnd == rt.objectHolder();
     return create(HWND_DESKTOP, ownerless ? NULLHANDLE : hwnd, tmpl, id, 0);
 }
@@ -363,7 +358,7 @@ void refreshSystemMenu(HWND titleButton)
 {
     auto &rt = win::Runtime::get();
     HWND frame = WinQueryWindow(titleButton, QW_OWNER);
-    if (!isFrame(frame)) frame = WinQueryWindow(titleButton, QW_PARENT);
+    if (!frame::isFrame(frame)) frame = WinQueryWindow(titleButton, QW_PARENT);
     auto f = rt.find(frame);
     Menu *button = find(titleButton);
     if (!f || !button || button->items.empty() || !button->items[0].submenu) return;

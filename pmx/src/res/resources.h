@@ -34,6 +34,8 @@ std::shared_ptr<const IconImage> iconPixels(HPOINTER hptr);
 // The character after the first single '~' of a menu or control text ("~~"
 // is a literal tilde), 0 when the text has none.
 char mnemonic(const char *text);
+// True when the text's mnemonic is the character c (0 to 255), in either case.
+bool mnemonicIs(const char *text, int c);
 
 // ---- dialog units ----
 // Average character width and height (max baseline extent) of the default

@@ -1,6 +1,7 @@
 // strings.cpp - WinLoadString, and the '~' mnemonic convention of menu and control texts.
 #include "res/resources.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace pmx::res {
@@ -17,6 +18,12 @@ char mnemonic(const char *text)
         return p[1];
     }
     return 0;
+}
+
+bool mnemonicIs(const char *text, int c)
+{
+    const char m = mnemonic(text);
+    return m && std::toupper(static_cast<unsigned char>(m)) == std::toupper(c);
 }
 
 } // namespace pmx::res
