@@ -44,11 +44,23 @@ void XServerEnvironment::SetUp()
         GTEST_FAIL() << "cannot start the test X server: " << e.what();
     }
     ::setenv("DISPLAY", server_->display().c_str(), 1);
+    // Named semaphores, queues and shared segments live per user and display under
+    // XDG_RUNTIME_DIR: a directory of this binary's own keeps them from meeting those of another
+    // test that ran on the same display number before (or of a child it left behind).
+    char dir[] = "/tmp/pmx-test-XXXXXX";
+    if (::mkdtemp(dir)) {
+        runtimeDir_ = dir;
+        ::setenv("XDG_RUNTIME_DIR", dir, 1);
+    }
 }
 
 void XServerEnvironment::TearDown()
 {
     server_.reset();
+    if (!runtimeDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(runtimeDir_, ec);
+    }
 }
 
 std::string XServerEnvironment::display() const

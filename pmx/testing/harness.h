@@ -106,6 +106,7 @@ public:
 
 private:
     std::optional<XServer> server_;
+    std::string runtimeDir_;  // this binary's XDG_RUNTIME_DIR
 };
 
 // The display of the registered XServerEnvironment (":N"). Fails the test when there is none.

@@ -7,6 +7,7 @@
 
 #include <X11/keysym.h>
 
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -161,4 +162,15 @@ TEST(Windows, CtrlAltGreyRightArrivesWithItsScanCodeAndFlags)
                              std::to_string(VK_RIGHT) + "\n";
     ASSERT_TRUE(waitUntil([&] { return probe.process.stdoutText().find(want) != std::string::npos; }))
         << probe.process.stdoutText();
+}
+
+TEST(Windows, AProgramEndsWhenItsXServerGoes)
+{
+    auto server = std::make_unique<XServer>();
+    Process probe = Process::start({programPath("pmwinprobe"), "orphan", "10", "10", "50", "50"},
+                                   {{"DISPLAY", server->display()}});
+    ASSERT_TRUE(waitUntil([&] { return probe.stdoutText().find("ready") != std::string::npos; }))
+        << probe.stderrText();
+    server.reset();
+    EXPECT_TRUE(probe.wait(10000).has_value());
 }

@@ -126,6 +126,16 @@ HWND Runtime::resolve(HWND hwnd)
     return hwnd;
 }
 
+void Runtime::onDisplayLost()
+{
+    std::lock_guard guard(mutex_);
+    for (auto &[thread, queue] : queues_) {
+        QMSG quit{};
+        quit.msg = WM_QUIT;
+        queue->post(quit);
+    }
+}
+
 LONG parentHeight(HWND parent)
 {
     Runtime &rt = Runtime::get();

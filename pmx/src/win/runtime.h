@@ -61,6 +61,8 @@ public:
     std::function<void(Window &, SWP &)> minMaxHandler;
 
     void onXEvent(const x11::Event &event) override;
+    // The X server is gone: every message loop of this process ends (WM_QUIT), as at shutdown.
+    void onDisplayLost() override;
 
 private:
     Runtime() = default;

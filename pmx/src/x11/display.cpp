@@ -299,7 +299,10 @@ void Display::startPump(EventSink *sink)
         while (!stopping_) {
             xcb_generic_event_t *ev = xcb_wait_for_event(conn_);
             if (!ev) {
-                if (xcb_connection_has_error(conn_)) break;
+                if (xcb_connection_has_error(conn_)) {
+                    if (!stopping_ && sink) sink->onDisplayLost();
+                    break;
+                }
                 continue;
             }
             translate(ev, sink);

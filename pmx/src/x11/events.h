@@ -66,6 +66,8 @@ class EventSink {
 public:
     virtual ~EventSink() = default;
     virtual void onXEvent(const Event &event) = 0;
+    // The connection to the X server broke (the server ended). Called once, on the pump thread.
+    virtual void onDisplayLost() {}
 };
 
 } // namespace pmx::x11
