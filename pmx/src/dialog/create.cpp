@@ -62,6 +62,16 @@ std::vector<BYTE> templatePresParams(const res::PresParamTemplate *params, ULONG
     return presParamsBlock(list);
 }
 
+// Sets a spec's position and size in pels from a template rectangle in dialog units.
+template <class Spec> void placeInPels(Spec &spec, LONG x, LONG y, LONG cx, LONG cy)
+{
+    const RECTL r = res::dialogRectToPixels(x, y, cx, cy);
+    spec.x = r.xLeft;
+    spec.y = r.yBottom;
+    spec.cx = r.xRight - r.xLeft;
+    spec.cy = r.yTop - r.yBottom;
+}
+
 DialogSpec specFromTemplate(const res::DialogTemplate &t, ULONG idDlg, HMODULE hmod)
 {
     DialogSpec spec;
@@ -69,11 +79,7 @@ DialogSpec specFromTemplate(const res::DialogTemplate &t, ULONG idDlg, HMODULE h
     spec.style = t.style;
     spec.frameFlags = t.frameFlags;
     spec.id = t.windowId ? t.windowId : idDlg;
-    const RECTL r = res::dialogRectToPixels(t.x, t.y, t.cx, t.cy);
-    spec.x = r.xLeft;
-    spec.y = r.yBottom;
-    spec.cx = r.xRight - r.xLeft;
-    spec.cy = r.yTop - r.yBottom;
+    placeInPels(spec, t.x, t.y, t.cx, t.cy);
     spec.presParams = templatePresParams(t.presParams, t.cPresParams);
     spec.hmod = hmod;
     for (ULONG i = 0; i < t.cControls; ++i) {
@@ -83,11 +89,7 @@ DialogSpec specFromTemplate(const res::DialogTemplate &t, ULONG idDlg, HMODULE h
         item.text = c.text ? c.text : "";
         item.style = c.style;
         item.id = c.id;
-        const RECTL cr = res::dialogRectToPixels(c.x, c.y, c.cx, c.cy);
-        item.x = cr.xLeft;
-        item.y = cr.yBottom;
-        item.cx = cr.xRight - cr.xLeft;
-        item.cy = cr.yTop - cr.yBottom;
+        placeInPels(item, c.x, c.y, c.cx, c.cy);
         item.ctlData = c.ctlData;
         item.presParams = templatePresParams(c.presParams, c.cPresParams);
         spec.items.push_back(std::move(item));
