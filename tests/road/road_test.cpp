@@ -26,7 +26,8 @@ using pmx::testing::programPath;
 
 constexpr uint32_t kDesk = 0x000080;    // Dark Blue
 constexpr uint32_t kInView = 0x0000FF;  // Blue
-constexpr uint32_t kBlack = 0x000000;   // window titles
+constexpr uint32_t kApp = 0xFFFF00;     // Yellow: window rectangles
+constexpr uint32_t kActiveApp = 0x00FF00;  // Green: the active window's
 const std::vector<uint32_t> kHotkey = {XK_Control_L, XK_Alt_L};
 
 // This test process as a PM program, for activating windows and posting to the pager.
@@ -109,8 +110,10 @@ std::pair<int, int> pointerPosition(Client& client)
     return at;
 }
 
-// The number of pixels of colour in the pager rectangle from (left, bottom) to (right, top).
-int countInPager(Client& client, PagerView& view, int left, int bottom, int right, int top, uint32_t colour)
+// The number of pixels in the pager rectangle from (left, bottom) to (right, top) whose colour is
+// none of the given ones.
+int countOtherInPager(Client& client, PagerView& view, int left, int bottom, int right, int top,
+                      std::initializer_list<uint32_t> colours)
 {
     auto g = view.geometry();
     if (!g)
@@ -128,7 +131,7 @@ int countInPager(Client& client, PagerView& view, int left, int bottom, int righ
     const uint32_t* px = reinterpret_cast<const uint32_t*>(xcb_get_image_data(img));
     int n = 0;
     for (int i = 0; i < w * h; ++i)
-        n += (px[i] & 0xFFFFFF) == colour;
+        n += std::find(colours.begin(), colours.end(), px[i] & 0xFFFFFF) == colours.end();
     free(img);
     return n;
 }
@@ -156,20 +159,24 @@ protected:
         });
         ASSERT_NE(iconTitle, 0u) << "the minimized window's icon title";
         startPager(extra, pagerShown);
-        for (uint32_t w : {alpha->frame, beta->frame, sticky->frame, mini->frame, iconTitle, term.window,
-                           desktop->frame, pagerFrame})
+        for (uint32_t w : movable())
+            startPos[w] = *pmRect(client, w);
+        for (uint32_t w : staying())
             startPos[w] = *pmRect(client, w);
     }
 
     void startPager(const std::vector<std::string>& extra, bool shown)
     {
+        ASSERT_NE(testAnchor(), 0u);
         pager.emplace(sceneConfig(extra));
         pagerFrame = waitForTopLevel(client, [&](uint32_t w) {
             return client.name(w) == "Zevrindo" && clientOf(client, w) != 0;
         });
         ASSERT_NE(pagerFrame, 0u);
-        if (!shown)
+        if (!shown) {
+            ASSERT_NE(sceneClient(client, pagerFrame), 0u) << "the pager frame is never placed";
             return;
+        }
         ASSERT_TRUE(waitUntil([&] { return client.viewable(pagerFrame); }));
         clientWindow = clientOf(client, pagerFrame);
         view.emplace(client, clientWindow);
@@ -177,8 +184,20 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return view->pixel(0, 100) == kDesk; })) << "the pager never drew";
     }
 
+    // Ends the pager and waits until its windows are gone.
+    void stopPager()
+    {
+        pager.reset();
+        EXPECT_TRUE(waitUntil([&] { return !client.geometry(pagerFrame); }));
+    }
+
     // The movable windows and the ones that stay whatever the desk.
-    std::vector<uint32_t> movable() { return {alpha->frame, beta->frame, term.window}; }
+    std::vector<uint32_t> movable()
+    {
+        std::vector<uint32_t> all = {alpha->frame, beta->frame, term.window};
+        all.insert(all.end(), moreMovable.begin(), moreMovable.end());
+        return all;
+    }
     std::vector<uint32_t> staying()
     {
         return {sticky->frame, mini->frame, iconTitle, desktop->frame, pagerFrame};
@@ -226,6 +245,7 @@ protected:
     uint32_t pagerFrame = 0, clientWindow = 0;
     std::optional<PagerView> view;
     std::map<uint32_t, PmRect> startPos;
+    std::vector<uint32_t> moreMovable;  // movable windows a test adds to the scene
 };
 
 // Keys pressed in whatever window has the focus: global hotkeys in a PM frame and in an X program
@@ -260,6 +280,230 @@ TEST_F(Road, KeysChangeTheDeskFromAnyWindow)
         ASSERT_TRUE(client.key(s.keysym, s.modifiers));
         expectOffset(s.dx, s.dy);
     }
+}
+
+// A keystroke taken as a hotkey reaches the window with the focus only while ReturnKeystrokes is on.
+TEST_F(Road, ReturnKeystrokesDecidesWhetherTheHotkeyReachesTheWindow)
+{
+    for (int returnKeystrokes : {0, 1}) {
+        SCOPED_TRACE("ReturnKeystrokes=" + std::to_string(returnKeystrokes));
+        Sample probe = startReady({programPath("pmwinprobe"), "Probe", "100", "300", "200", "100"});
+        ASSERT_NE(probe.frame, 0u);
+        ASSERT_NO_FATAL_FAILURE(startPager({"HoldWPS=0", "ReturnKeystrokes=" + std::to_string(returnKeystrokes)}, true));
+        ASSERT_TRUE(setActive(probe.frame));
+        const PmRect before = *pmRect(client, probe.frame);
+        ASSERT_TRUE(client.key(XK_Right, kHotkey));
+        ASSERT_TRUE(client.type("a"));
+        // The window prints "char <flags> <scan> <char> <vkey>" for every WM_CHAR, in order: once
+        // the 'a' is there, the hotkey before it was either delivered or consumed.
+        ASSERT_TRUE(waitUntil([&] { return probe.process.stdoutText().find(" 97 ") != std::string::npos; }));
+        bool delivered = false;
+        std::istringstream lines(probe.process.stdoutText());
+        for (std::string line; std::getline(lines, line);) {
+            unsigned fs = 0, scan = 0, chr = 0, vkey = 0;
+            if (std::sscanf(line.c_str(), "char %u %u %u %u", &fs, &scan, &chr, &vkey) == 4 && scan == 100 &&
+                !(fs & KC_KEYUP))
+                delivered = true;
+        }
+        EXPECT_EQ(delivered, returnKeystrokes != 0) << probe.process.stdoutText();
+        PmRect want = before;
+        want.x -= 1024;
+        EXPECT_TRUE(waitUntil([&] { return pmRect(client, probe.frame) == want; })) << "the hotkey changes the desk";
+        stopPager();
+    }
+}
+
+// A click on a cell jumps to its desk and activates the window under the clicked point.
+TEST_F(Road, ClickOnACellJumpsAndActivatesTheWindowUnderThePoint)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(clickIn(alpha->frame));
+    // Beta's rectangle on the top row's middle cell.
+    auto [x, y] = view->rootPoint(58, 97);
+    client.click(x, y);
+    expectOffset(-1024, 0);
+    EXPECT_TRUE(waitUntil([&] { return focusIn(client, beta->frame); })) << "the window under the point is active";
+    EXPECT_TRUE(waitUntil([&] { return view->pixel(75, 100) == kInView && view->pixel(25, 100) == kDesk; }));
+}
+
+// Scale of the scene's pager: the 3 by 3 virtual desktop over a 150 by 120 client, as floats.
+const float kScaleX = 3.0f * 1024 / 150, kScaleY = 3.0f * 768 / 120;
+
+// Dragging a window's rectangle in the pager moves the real window where the rectangle was
+// dropped, also onto another desk; Esc cancels the drag.
+TEST_F(Road, DraggingARectangleMovesTheRealWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    struct Drag {
+        const char* what;
+        uint32_t win;
+        int dx, dy;  // pager pixels, y up
+        bool cancel;
+    };
+    const Drag drags[] = {
+        {"the xterm onto the next desk", term.window, 50, 0, false},
+        {"a PM frame within its desk", alpha->frame, 10, -6, false},
+        {"a PM frame, cancelled with Esc", alpha->frame, 40, 0, true},
+    };
+    for (const Drag& d : drags) {
+        SCOPED_TRACE(d.what);
+        const PmRect r = *pmRect(client, d.win);
+        // Its rectangle in the pager, with the view on the top-left desk.
+        const int left = int(r.x / double(kScaleX)), bottom = int((r.y + 2 * 768) / double(kScaleY));
+        const int right = int((r.x + r.cx) / double(kScaleX) - 1), top = int((r.y + 2 * 768 + r.cy) / double(kScaleY) - 1);
+        auto [px, py] = view->rootPoint((left + right) / 2, (bottom + top) / 2);
+        client.movePointer(px, py);
+        client.buttonDown(1);
+        client.movePointer(px + 3, py);
+        client.movePointer(px + 6, py);
+        ASSERT_NE(client.waitForWindow("pmx tracking"), 0u) << "tracking never began";
+        // Tracking put the pointer in the middle of the rectangle; the rectangle follows it.
+        auto [ax, ay] = pointerPosition(client);
+        client.movePointer(ax + d.dx, ay - d.dy);
+        if (d.cancel) {
+            ASSERT_TRUE(client.key(XK_Escape));
+            ASSERT_TRUE(waitUntil([&] { return client.findWindows("pmx tracking").empty(); }));
+        }
+        client.buttonUp(1);
+        if (d.cancel) {
+            // A cursor key in the pager after the drag: once its step is done, a move by the
+            // drag would have come first.
+            ASSERT_TRUE(setActive(pagerFrame));
+            ASSERT_TRUE(client.key(XK_Right));
+            PmRect want = r;
+            want.x -= 1024;
+            EXPECT_TRUE(waitUntil([&] { return pmRect(client, d.win) == want; }))
+                << "at " << pmRect(client, d.win)->x << "," << pmRect(client, d.win)->y;
+            continue;
+        }
+        int x = int((left + d.dx) * double(kScaleX));
+        const int y = int((bottom + d.dy) * double(kScaleY) - 2 * 768);
+        x = x - x % 16 - 3;
+        const PmRect want{x, y, r.cx, r.cy};
+        EXPECT_TRUE(waitUntil([&] { return pmRect(client, d.win) == want; }))
+            << "want " << x << "," << y << " got " << pmRect(client, d.win)->x << "," << pmRect(client, d.win)->y;
+    }
+}
+
+// The pointer held at an edge for EdgePush polls changes the desk and jumps next to the opposite
+// edge; a screen lockup pauses that and the hotkeys, and both work again once it has ended.
+TEST_F(Road, LockupPausesEdgePushAndHotkeys)
+{
+    client.movePointer(500, 300);
+    ASSERT_NO_FATAL_FAILURE(
+        start({"X-Start=2", "PanAtLeft=1", "EdgePush=5", "SleepTime=40", "RepositionMouse=1"}));
+    ASSERT_TRUE(waitUntil([&] { return view->pixel(75, 100) == kInView; })) << "view on the second column";
+    ASSERT_TRUE(clickIn(alpha->frame));
+    Process lock = Process::start({programPath("pmlock")});
+    ASSERT_NE(client.waitForWindow("Lockup"), 0u);
+
+    // A hotkey during the lockup: if it acted, its command would reach the pager before the end
+    // of the lockup and so before the edge push below, and the windows would end elsewhere.
+    ASSERT_TRUE(client.key(XK_Right, kHotkey));
+    client.movePointer(0, 300);
+    // Ten times what a push takes: the pointer stays at the edge and no window moves.
+    EXPECT_FALSE(waitUntil([&] { return pointerPosition(client).first != 0 || !at(alpha->frame, 0, 0, 0); },
+                           10 * 5 * 40));
+    ASSERT_TRUE(client.key(XK_Escape));
+    ASSERT_EQ(lock.wait(5000), std::optional<int>(0));
+
+    expectOffset(1024, 0);
+    EXPECT_TRUE(waitUntil([&] { return pointerPosition(client) == std::pair<int, int>(1022, 300); }))
+        << "the pointer jumps next to the right edge";
+    ASSERT_TRUE(clickIn(sticky->frame));
+    ASSERT_TRUE(client.key(XK_Right, kHotkey));
+    expectOffset(0, 0);
+}
+
+// With SwitchToFocus the view follows the activation of a window on another desk: a PM frame, and
+// an xterm below the screen.
+TEST_F(Road, ViewFollowsTheFocus)
+{
+    XProgram far = startXterm(client, "Far Term", "30x8+100+900");
+    ASSERT_NE(far.window, 0u);
+    moreMovable = {far.window};
+    ASSERT_NO_FATAL_FAILURE(start({"SwitchToFocus=1"}));
+    ASSERT_TRUE(setActive(beta->frame));
+    expectOffset(-1024, 0);
+    ASSERT_TRUE(setActive(far.window));
+    expectOffset(0, 768);
+}
+
+// With Flash the pager is hidden; a desk change shows it on top for FlashDelay milliseconds.
+TEST_F(Road, FlashShowsThePagerForFlashDelay)
+{
+    ASSERT_NO_FATAL_FAILURE(start({"Flash=1", "FlashDelay=700"}, false));
+    EXPECT_FALSE(client.viewable(pagerFrame));
+    clientWindow = clientOf(client, pagerFrame);
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WinPostMsg(clientWindow, UM_SWITCHCMD, MPFROMLONG(MAKESWITCHCMD(SC_ARROW, VK_RIGHT, VK_RIGHT)), 0));
+    ASSERT_TRUE(waitUntil([&] { return client.viewable(pagerFrame); }, 5000)) << "the pager is shown";
+    EXPECT_TRUE(above(client, pagerFrame, alpha->frame) && above(client, pagerFrame, term.window));
+    ASSERT_TRUE(waitUntil([&] { return !client.viewable(pagerFrame); }, 5000)) << "and hidden again";
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(700));
+    expectOffset(-1024, 0);
+}
+
+// With Float the pager comes back on top of a window that is activated over it, a PM frame and an
+// xterm alike.
+TEST_F(Road, FloatRaisesThePager)
+{
+    Sample cover = startSample("Cover", 650, 450, 300, 250);
+    ASSERT_NE(cover.frame, 0u);
+    XProgram over = startXterm(client, "Over Term", "30x8+690+110");
+    ASSERT_NE(over.window, 0u);
+    ASSERT_NO_FATAL_FAILURE(startPager({"HoldWPS=0", "Float=1"}, true));
+    // A click on the frame's title bar begins a move of it; a click in the xterm gives it the focus.
+    const struct {
+        uint32_t win;
+        int y;  // of the click, from the window's top
+    } clicks[] = {{cover.frame, 10}, {over.window, 40}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(client.name(c.win));
+        ASSERT_TRUE(WinSetWindowPos(c.win, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER));
+        ASSERT_TRUE(waitUntil([&] { return above(client, c.win, pagerFrame); }));
+        auto g = client.geometry(c.win);
+        client.click(g->x + g->width / 2, g->y + c.y);
+        EXPECT_TRUE(waitUntil([&] { return focusIn(client, c.win); }));
+        EXPECT_TRUE(waitUntil([&] { return above(client, pagerFrame, c.win); }));
+    }
+}
+
+// ShowTitlebar 0 detaches the title bar, system menu and minimize button: the client fills the
+// frame inside its sizing border.
+TEST_F(Road, ShowTitlebarZeroDetachesTheTitleBar)
+{
+    for (int shown : {1, 0}) {
+        SCOPED_TRACE("ShowTitlebar=" + std::to_string(shown));
+        ASSERT_NO_FATAL_FAILURE(startPager({"HoldWPS=0", "ShowTitlebar=" + std::to_string(shown)}, true));
+        const Geometry frame = *client.geometry(pagerFrame);
+        EXPECT_EQ(frame.width, 158);
+        EXPECT_EQ(frame.height, 148);
+        const int titleBar = shown ? 20 : 0;
+        EXPECT_TRUE(waitUntil([&] {
+            auto g = client.geometry(clientOf(client, pagerFrame));
+            return g && g->x == frame.x + 4 && g->y == frame.y + 4 + titleBar && g->width == 150 &&
+                   g->height == 140 - titleBar;
+        }));
+        stopPager();
+    }
+}
+
+// A font dropped on the pager becomes the font of the window titles.
+TEST_F(Road, DroppedFontChangesTheTitleFont)
+{
+    Sample alphaOnly = startSample("Alpha", 100, 200, 300, 200);
+    ASSERT_NE(alphaOnly.frame, 0u);
+    ASSERT_NO_FATAL_FAILURE(startPager({"HoldWPS=0", "X-Desktops=1", "Y-Desktops=1", "ShowWindowText=1"}, true));
+    // Alpha's rectangle: (14, 31) to (57, 61); its title inside from (15, 32) to (56, 57).
+    auto ink = [&] { return countOtherInPager(client, *view, 15, 32, 56, 57, {kApp, kActiveApp}); };
+    ASSERT_TRUE(waitUntil([&] { return view->pixel(30, 45) != kDesk; })) << "alpha drawn";
+    const int before = ink();
+    auto g = *view->geometry();
+    Process drop = Process::start({programPath("pmfontdrop"), std::to_string(g.x + 75),
+                                   std::to_string(client.screenHeight() - 1 - (g.y + 60)), "10.Helv"});
+    ASSERT_EQ(drop.wait(10000), std::optional<int>(0)) << drop.stderrText();
+    EXPECT_TRUE(waitUntil([&] { return ink() > before; })) << "title ink " << before << " then " << ink();
 }
 
 }  // namespace

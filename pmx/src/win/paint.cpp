@@ -6,6 +6,7 @@
 // The update region is kept as one bounding rectangle.
 #include <os2.h>
 
+#include "gpi/text.h"
 #include "gpi/window_ps.h"
 #include "win/ops.h"
 #include "win/runtime.h"
@@ -20,6 +21,14 @@ namespace pmx::win {
 namespace {
 
 bool isEmpty(const RECTL &r) { return r.xRight <= r.xLeft || r.yTop <= r.yBottom; }
+
+// A window's PS starts with the window's font presentation parameter, its own or inherited.
+void selectWindowFont(HWND hwnd, HPS hps)
+{
+    char font[256] = {};
+    if (WinQueryPresParam(hwnd, PP_FONTNAMESIZE, 0, nullptr, sizeof font - 1, font, 0) && font[0])
+        pmx::gpi::selectFontNameSize(hps, font);
+}
 
 RECTL unite(const RECTL &a, const RECTL &b)
 {
@@ -141,6 +150,7 @@ HPS APIENTRY WinBeginPaint(HWND hwnd, HPS, PRECTL prclPaint)
     if (w->queue) w->queue->painted(hwnd);
     if (prclPaint) *prclPaint = clip;
     HPS hps = pmx::gpi::createWindowPS(hwnd, w->surface, clip);
+    selectWindowFont(hwnd, hps);
     std::lock_guard lock(spaces().mutex);
     spaces().open[hps] = clip;
     return hps;
@@ -169,6 +179,7 @@ HPS APIENTRY WinGetPS(HWND hwnd)
     if (!w) return NULLHANDLE;
     RECTL all{0, 0, w->cx, w->cy};
     HPS hps = pmx::gpi::createWindowPS(hwnd, w->surface, all);
+    selectWindowFont(hwnd, hps);
     std::lock_guard lock(spaces().mutex);
     spaces().open[hps] = all;
     return hps;
