@@ -43,13 +43,6 @@ void changeState(HWND hwnd, ULONG clear, ULONG set)
     WinInvalidateRect(hwnd, nullptr, FALSE);
 }
 
-std::string textOf(HWND hwnd)
-{
-    char buf[512];
-    WinQueryWindowText(hwnd, sizeof buf, buf);
-    return buf;
-}
-
 bool hasFocus(HWND hwnd) { return WinQueryFocus(HWND_DESKTOP) == hwnd; }
 
 HWND ownerOf(HWND hwnd) { return WinQueryWindow(hwnd, QW_OWNER); }
@@ -175,7 +168,7 @@ void drawPushButton(HWND hwnd, HPS hps, const RECTL &rect)
         textRect.yTop -= 1;
     }
     const uint32_t fore = controlColor(hwnd, PP_FOREGROUNDCOLOR, PP_FOREGROUNDCOLORINDEX, SYSCLR_WINDOWTEXT);
-    const std::string text = textOf(hwnd);
+    const std::string text = controlText(hwnd);
     ULONG flags = DT_CENTER | DT_VCENTER | DT_MNEMONIC;
     if (style & WS_DISABLED) flags |= DT_HALFTONE;
     WinDrawText(hps, -1, const_cast<PCH>(text.c_str()), &textRect, static_cast<LONG>(fore), 0, flags);
@@ -242,7 +235,7 @@ void drawCheckOrRadio(HWND hwnd, HPS hps, const RECTL &rect)
         if (check == 2) drawCheckMark(hps, inner, dark);
     }
     RECTL textRect{box.xRight + 5, rect.yBottom, rect.xRight, rect.yTop};
-    const std::string text = textOf(hwnd);
+    const std::string text = controlText(hwnd);
     ULONG flags = DT_LEFT | DT_VCENTER | DT_MNEMONIC;
     if (style & WS_DISABLED) flags |= DT_HALFTONE;
     WinDrawText(hps, -1, const_cast<PCH>(text.c_str()), &textRect, static_cast<LONG>(fore), 0, flags);

@@ -89,11 +89,17 @@ void drawFocusRect(HPS hps, const RECTL &r, uint32_t rgb)
     }
 }
 
+std::string controlText(HWND hwnd, LONG room)
+{
+    std::string text(static_cast<size_t>(std::max<LONG>(room, 1)), '\0');
+    WinQueryWindowText(hwnd, static_cast<LONG>(text.size()), text.data());
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
 bool matchesMnemonic(HWND hwnd, MPARAM mp1)
 {
-    char text[512];
-    WinQueryWindowText(hwnd, sizeof text, text);
-    return res::mnemonicIs(text, SHORT1FROMMP(mp1) & 0xFF);
+    return res::mnemonicIs(controlText(hwnd).c_str(), SHORT1FROMMP(mp1) & 0xFF);
 }
 
 LONG fontLineHeight(HPS hps)

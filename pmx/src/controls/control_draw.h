@@ -73,6 +73,10 @@ struct TextExtent {
 };
 TextExtent measureTextBlock(HPS hps, const char *text, LONG width, ULONG flags);
 
+// The window's text as WinQueryWindowText gives it into a buffer of room characters
+// (the terminating zero included): longer texts are cut.
+std::string controlText(HWND hwnd, LONG room = 512);
+
 // WM_MATCHMNEMONIC: true when the '~' mnemonic of the window's text is the character in mp1
 // (either case).
 bool matchesMnemonic(HWND hwnd, MPARAM mp1);

@@ -22,12 +22,8 @@ constexpr ULONG kTextFlags = 0xFF00; // DT_* bits kept in the style of SS_TEXT s
 
 ULONG typeOf(HWND hwnd) { return WinQueryWindowULong(hwnd, QWL_STYLE) & kTypeMask; }
 
-std::string textOf(HWND hwnd)
-{
-    char buf[1024];
-    WinQueryWindowText(hwnd, sizeof buf, buf);
-    return buf;
-}
+// Static texts may be long: up to 1023 characters are shown.
+std::string textOf(HWND hwnd) { return controlText(hwnd, 1024); }
 
 // The icon an SS_ICON or SS_SYSICON static names in its text ("#4097"), from the executable.
 HPOINTER iconFromText(ULONG type, const std::string &text)
