@@ -17,29 +17,15 @@ bool isFrameControl(const win::Window &w) { return w.internal || (w.id >= FID_SY
 
 ULONG styleOf(HWND hwnd) { return WinQueryWindowULong(hwnd, QWL_STYLE); }
 
-// The index of item in list, or -1.
+bool isTabStop(HWND h) { return (styleOf(h) & WS_TABSTOP) && canFocus(h); }
+
+} // namespace
+
 long indexIn(const std::vector<HWND> &list, HWND item)
 {
     auto it = std::find(list.begin(), list.end(), item);
     return it == list.end() ? -1 : static_cast<long>(it - list.begin());
 }
-
-// From position start, the next (step +1) or previous (-1) entry that passes accept, wrapping
-// around; start itself is considered last. NULLHANDLE if none does.
-template <typename Accept>
-HWND step(const std::vector<HWND> &list, long start, int dir, Accept accept)
-{
-    const long n = static_cast<long>(list.size());
-    for (long k = 1; k <= n; ++k) {
-        long i = ((start + dir * k) % n + n) % n;
-        if (accept(list[static_cast<size_t>(i)])) return list[static_cast<size_t>(i)];
-    }
-    return NULLHANDLE;
-}
-
-bool isTabStop(HWND h) { return (styleOf(h) & WS_TABSTOP) && canFocus(h); }
-
-} // namespace
 
 std::vector<HWND> items(HWND hwndDlg)
 {
@@ -105,14 +91,14 @@ HWND APIENTRY WinEnumDlgItem(HWND hwndDlg, HWND hwnd, ULONG code)
     if (all.empty()) return NULLHANDLE;
     HWND item = hwnd ? itemOf(hwndDlg, hwnd) : NULLHANDLE;
     switch (code) {
-    case EDI_FIRSTTABITEM: return step(all, -1, +1, isTabStop);
-    case EDI_LASTTABITEM: return step(all, static_cast<long>(all.size()), -1, isTabStop);
+    case EDI_FIRSTTABITEM: return nextAccepted(all, -1, +1, isTabStop);
+    case EDI_LASTTABITEM: return nextAccepted(all, static_cast<long>(all.size()), -1, isTabStop);
     case EDI_NEXTTABITEM:
     case EDI_PREVTABITEM: {
         long i = item ? indexIn(all, item) : -1;
         const int dir = code == EDI_NEXTTABITEM ? +1 : -1;
         if (i < 0) i = dir > 0 ? -1 : static_cast<long>(all.size());
-        return step(all, i, dir, isTabStop);
+        return nextAccepted(all, i, dir, isTabStop);
     }
     case EDI_FIRSTGROUPITEM:
     case EDI_LASTGROUPITEM:
@@ -127,7 +113,7 @@ HWND APIENTRY WinEnumDlgItem(HWND hwndDlg, HWND hwnd, ULONG code)
         auto control = [](HWND h) {
             return canFocus(h) && !(queryDlgCode(h) & DLGC_STATIC);
         };
-        const HWND found = step(group, indexIn(group, item), code == EDI_NEXTGROUPITEM ? +1 : -1, control);
+        const HWND found = nextAccepted(group, indexIn(group, item), code == EDI_NEXTGROUPITEM ? +1 : -1, control);
         return found ? found : item;
     }
     default: return NULLHANDLE;

@@ -19,6 +19,22 @@ HWND itemOf(HWND hwndDlg, HWND hwnd);
 // the first item) up to, not including, the next item with WS_GROUP.
 std::vector<HWND> groupOf(HWND hwndDlg, HWND item);
 
+// The index of item in list, or -1.
+long indexIn(const std::vector<HWND> &list, HWND item);
+
+// From position start, the next (dir +1) or previous (-1) entry that passes accept, wrapping
+// around; start itself is considered last (start -1 begins with the first entry). NULLHANDLE
+// if none does.
+template <typename Accept> HWND nextAccepted(const std::vector<HWND> &list, long start, int dir, Accept accept)
+{
+    const long n = static_cast<long>(list.size());
+    for (long k = 1; k <= n; ++k) {
+        long i = ((start + dir * k) % n + n) % n;
+        if (accept(list[static_cast<size_t>(i)])) return list[static_cast<size_t>(i)];
+    }
+    return NULLHANDLE;
+}
+
 // The WM_QUERYDLGCODE answer of a window (DLGC_*), 0 for none.
 ULONG queryDlgCode(HWND hwnd);
 

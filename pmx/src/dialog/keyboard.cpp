@@ -39,24 +39,22 @@ bool matchMnemonic(HWND hwndDlg, HWND focusItemHwnd, USHORT chr)
 {
     const std::vector<HWND> all = items(hwndDlg);
     if (all.empty()) return false;
-    auto at = std::find(all.begin(), all.end(), focusItemHwnd);
-    const size_t start = at == all.end() ? all.size() - 1 : static_cast<size_t>(at - all.begin());
-    for (size_t k = 1; k <= all.size(); ++k) {
-        const HWND h = all[(start + k) % all.size()];
-        if (!WinSendMsg(h, WM_MATCHMNEMONIC, MPFROMSHORT(chr), nullptr)) continue;
-        const ULONG code = queryDlgCode(h);
-        if (code & DLGC_STATIC) {
-            // A label gives the focus to the control after it.
-            focusItem(WinEnumDlgItem(hwndDlg, h, EDI_NEXTTABITEM));
-            return true;
-        }
-        if (!canFocus(h)) continue;
-        const bool hadFocus = h == focusItemHwnd;
-        if (!hadFocus) focusItem(h);
-        if ((code & DLGC_PUSHBUTTON) || hadFocus) WinSendMsg(h, BM_CLICK, MPFROMSHORT(FALSE), nullptr);
+    ULONG code = 0; // the dialog code of the item found
+    const HWND h = nextAccepted(all, indexIn(all, focusItemHwnd), +1, [&](HWND candidate) {
+        if (!WinSendMsg(candidate, WM_MATCHMNEMONIC, MPFROMSHORT(chr), nullptr)) return false;
+        code = queryDlgCode(candidate);
+        return (code & DLGC_STATIC) || canFocus(candidate);
+    });
+    if (!h) return false;
+    if (code & DLGC_STATIC) {
+        // A label gives the focus to the control after it.
+        focusItem(WinEnumDlgItem(hwndDlg, h, EDI_NEXTTABITEM));
         return true;
     }
-    return false;
+    const bool hadFocus = h == focusItemHwnd;
+    if (!hadFocus) focusItem(h);
+    if ((code & DLGC_PUSHBUTTON) || hadFocus) WinSendMsg(h, BM_CLICK, MPFROMSHORT(FALSE), nullptr);
+    return true;
 }
 
 } // namespace
