@@ -136,6 +136,13 @@ int countOtherInPager(Client& client, PagerView& view, int left, int bottom, int
     return n;
 }
 
+// "x,y" of a window's lower-left corner in PM terms, or "gone".
+std::string where(Client& client, uint32_t win)
+{
+    auto r = pmRect(client, win);
+    return r ? std::to_string(r->x) + "," + std::to_string(r->y) : "gone";
+}
+
 // The scene of the road: the held desktop, a PM window on the top-left desk and one on the desk
 // to its right, a sticky one, a minimized one with its icon title, an xterm, and the pager
 // (its client 150 by 120 at PM (704, 504) unless the test's settings say otherwise).
@@ -216,8 +223,7 @@ protected:
     void expectOffset(int dx, int dy)
     {
         for (uint32_t w : movable())
-            EXPECT_TRUE(at(w, dx, dy)) << "window " << client.name(w) << " at " << pmRect(client, w)->x << ","
-                                       << pmRect(client, w)->y;
+            EXPECT_TRUE(at(w, dx, dy)) << "window " << client.name(w) << " at " << where(client, w);
         for (uint32_t w : staying())
             EXPECT_TRUE(pmRect(client, w) == startPos[w]) << "window " << w << " " << client.name(w) << " moved";
     }
@@ -372,8 +378,7 @@ TEST_F(Road, DraggingARectangleMovesTheRealWindow)
             ASSERT_TRUE(client.key(XK_Right));
             PmRect want = r;
             want.x -= 1024;
-            EXPECT_TRUE(waitUntil([&] { return pmRect(client, d.win) == want; }))
-                << "at " << pmRect(client, d.win)->x << "," << pmRect(client, d.win)->y;
+            EXPECT_TRUE(waitUntil([&] { return pmRect(client, d.win) == want; })) << "at " << where(client, d.win);
             continue;
         }
         int x = int((left + d.dx) * double(kScaleX));
@@ -381,7 +386,7 @@ TEST_F(Road, DraggingARectangleMovesTheRealWindow)
         x = x - x % 16 - 3;
         const PmRect want{x, y, r.cx, r.cy};
         EXPECT_TRUE(waitUntil([&] { return pmRect(client, d.win) == want; }))
-            << "want " << x << "," << y << " got " << pmRect(client, d.win)->x << "," << pmRect(client, d.win)->y;
+            << "want " << x << "," << y << " got " << where(client, d.win);
     }
 }
 
