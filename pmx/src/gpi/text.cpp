@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <strings.h>
 
 namespace pmx::gpi {
@@ -25,6 +26,16 @@ LogicalFont currentFont(const PresSpace &ps)
     }
     if (!lf.font) lf.font = defaultFont();
     return lf;
+}
+
+// The font a PS behind a handle draws with now, read under the registry lock; nullopt
+// when the handle is no PS.
+std::optional<LogicalFont> currentFontOf(HPS hps)
+{
+    auto lock = registry().lock();
+    PresSpace *ps = findPS(hps);
+    if (!ps) return std::nullopt;
+    return currentFont(*ps);
 }
 
 // How a run of characters is drawn.
@@ -239,13 +250,9 @@ PMX_EXPORT BOOL APIENTRY GpiDeleteSetId(HPS hps, LONG lLcid)
 PMX_EXPORT BOOL APIENTRY GpiSetCharBox(HPS hps, PSIZEF psizfxBox)
 {
     if (!psizfxBox || psizfxBox->cy <= 0) return FALSE;
-    LogicalFont lf;
-    {
-        auto lock = registry().lock();
-        PresSpace *ps = findPS(hps);
-        if (!ps) return FALSE;
-        lf = currentFont(*ps);
-    }
+    const std::optional<LogicalFont> current = currentFontOf(hps);
+    if (!current) return FALSE;
+    LogicalFont lf = *current;
     // The character box height is the em height in pixels.
     FontSpec spec;
     spec.face = lf.font->faceName;
@@ -264,13 +271,9 @@ PMX_EXPORT BOOL APIENTRY GpiSetCharBox(HPS hps, PSIZEF psizfxBox)
 PMX_EXPORT BOOL APIENTRY GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics)
 {
     if (!pfmMetrics || lMetricsLength <= 0) return FALSE;
-    const Font *font;
-    {
-        auto lock = registry().lock();
-        PresSpace *ps = findPS(hps);
-        if (!ps) return FALSE;
-        font = currentFont(*ps).font;
-    }
+    const std::optional<LogicalFont> current = currentFontOf(hps);
+    if (!current) return FALSE;
+    const Font *font = current->font;
     FONTMETRICS fm;
     font->fillMetrics(fm);
     std::memcpy(pfmMetrics, &fm, std::min<size_t>(static_cast<size_t>(lMetricsLength), sizeof fm));
@@ -334,13 +337,9 @@ PMX_EXPORT LONG APIENTRY GpiCharString(HPS hps, LONG lCount, PCH pchString)
 PMX_EXPORT BOOL APIENTRY GpiQueryTextBox(HPS hps, LONG lCount1, PCH pchString, LONG lCount2, PPOINTL aptlPoints)
 {
     if (lCount1 < 0 || (lCount1 > 0 && !pchString) || lCount2 < 0 || (lCount2 > 0 && !aptlPoints)) return FALSE;
-    const Font *font;
-    {
-        auto lock = registry().lock();
-        PresSpace *ps = findPS(hps);
-        if (!ps) return FALSE;
-        font = currentFont(*ps).font;
-    }
+    const std::optional<LogicalFont> current = currentFontOf(hps);
+    if (!current) return FALSE;
+    const Font *font = current->font;
     const LONG w = font->width(decodeText(pchString, static_cast<size_t>(lCount1)));
     const POINTL box[TXTBOX_COUNT] = {
         {0, font->ascender}, {0, -font->descender}, {w, font->ascender}, {w, -font->descender}, {w, 0}};
