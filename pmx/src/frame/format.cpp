@@ -13,23 +13,10 @@
 #include "win/runtime.h"
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 
 namespace pmx::frame {
 
 namespace {
-
-struct BorderOverrides {
-    std::mutex mutex;
-    std::map<HWND, POINTL> sizes;
-};
-
-BorderOverrides &overrides()
-{
-    static BorderOverrides *o = new BorderOverrides();
-    return *o;
-}
 
 constexpr USHORT kControlIds[] = {FID_SYSMENU, FID_TITLEBAR, FID_MINMAX, FID_MENU,
                                   FID_VERTSCROLL, FID_HORZSCROLL, FID_CLIENT};
@@ -72,12 +59,8 @@ POINTL borderSize(HWND frame)
 
 POINTL defaultBorderSize(HWND frame)
 {
-    {
-        std::lock_guard lock(overrides().mutex);
-        auto it = overrides().sizes.find(frame);
-        if (it != overrides().sizes.end()) return it->second;
-    }
     auto f = pmx::win::Runtime::get().find(frame);
+    if (f && f->borderSizeSet) return f->borderSize;
     const ULONG fcf = f ? f->frameFlags : 0;
     if (fcf & FCF_SIZEBORDER)
         return POINTL{WinQuerySysValue(HWND_DESKTOP, SV_CXSIZEBORDER), WinQuerySysValue(HWND_DESKTOP, SV_CYSIZEBORDER)};
@@ -90,14 +73,10 @@ POINTL defaultBorderSize(HWND frame)
 
 void setBorderSize(HWND frame, LONG cx, LONG cy)
 {
-    std::lock_guard lock(overrides().mutex);
-    overrides().sizes[frame] = POINTL{std::max<LONG>(cx, 0), std::max<LONG>(cy, 0)};
-}
-
-void forgetFrame(HWND frame)
-{
-    std::lock_guard lock(overrides().mutex);
-    overrides().sizes.erase(frame);
+    auto f = pmx::win::Runtime::get().find(frame);
+    if (!f) return;
+    f->borderSizeSet = true;
+    f->borderSize = POINTL{std::max<LONG>(cx, 0), std::max<LONG>(cy, 0)};
 }
 
 LONG defaultControlCount(HWND frame)

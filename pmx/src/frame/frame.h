@@ -69,12 +69,11 @@ std::vector<USHORT> minMaxButtons(HWND frame);
 // Formatting (format.cpp).
 POINTL defaultBorderSize(HWND frame);                      // WM_QUERYBORDERSIZE default
 POINTL borderSize(HWND frame);                             // what WM_QUERYBORDERSIZE answers now
-void setBorderSize(HWND frame, LONG cx, LONG cy);          // WM_SETBORDERSIZE
+void setBorderSize(HWND frame, LONG cx, LONG cy);          // WM_SETBORDERSIZE (kept in the record)
 LONG defaultControlCount(HWND frame);                      // WM_QUERYFRAMECTLCOUNT default
 ULONG defaultFormat(HWND frame, PSWP aswp, PRECTL prclClient); // WM_FORMATFRAME default
 void format(HWND frame);                                   // the whole protocol, then WinSetMultWindowPos
 bool calcFrameRect(HWND frame, RECTL &rect, bool frameToClient); // WM_CALCFRAMERECT default
-void forgetFrame(HWND frame);                              // drops per-frame data (WM_DESTROY)
 
 // Painting (paint.cpp).
 void paintFrame(HWND frame);

@@ -100,7 +100,6 @@ MRESULT EXPENTRY frameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             w->iconTitle = 0;
             WinDestroyWindow(title);
         }
-        forgetFrame(hwnd);
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_PAINT:
         paintFrame(hwnd);

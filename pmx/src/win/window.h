@@ -71,6 +71,8 @@ struct Window {
     HWND iconTitle = 0;
     HPOINTER icon = 0;
     HWND focusSave = 0;                // the frame's last focus window
+    bool borderSizeSet = false;        // WM_SETBORDERSIZE gave borderSize in place of the FCF_* one
+    POINTL borderSize{0, 0};
     // Switch list entry (FCF_TASKLIST frames).
     bool hasSwitchEntry = false;
     std::string switchTitle;
