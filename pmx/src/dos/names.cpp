@@ -41,13 +41,20 @@ std::string displayKey()
     return display.empty() ? std::string("none") : display;
 }
 
-bool setLock(int fd, off_t byte, LockKind kind, int command)
+// A lock description of the given type (F_RDLCK, F_WRLCK, F_UNLCK) for one byte.
+struct flock oneByte(off_t byte, short type)
 {
     struct flock fl {};
-    fl.l_type = kind == LockKind::Read ? F_RDLCK : kind == LockKind::Write ? F_WRLCK : F_UNLCK;
+    fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = byte;
     fl.l_len = 1;
+    return fl;
+}
+
+bool setLock(int fd, off_t byte, LockKind kind, int command)
+{
+    struct flock fl = oneByte(byte, kind == LockKind::Read ? F_RDLCK : kind == LockKind::Write ? F_WRLCK : F_UNLCK);
     for (;;) {
         if (fcntl(fd, command, &fl) == 0)
             return true;
@@ -140,11 +147,7 @@ bool waitLockByte(int fd, off_t byte, LockKind kind) { return setLock(fd, byte, 
 
 bool byteLockedElsewhere(int fd, off_t byte)
 {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = byte;
-    fl.l_len = 1;
+    struct flock fl = oneByte(byte, F_WRLCK);
     if (fcntl(fd, F_OFD_GETLK, &fl) != 0)
         return false;
     return fl.l_type != F_UNLCK;
