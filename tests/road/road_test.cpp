@@ -228,14 +228,20 @@ protected:
             EXPECT_TRUE(pmRect(client, w) == startPos[w]) << "window " << w << " " << client.name(w) << " moved";
     }
 
-    // Activates a window with a click in its middle (a PM frame's client area, not its title bar,
-    // whose click starts a move that takes the keyboard until the button is up); true once it has
-    // the keyboard focus.
+    // Activates a window with a click in its middle, or a frame with a click on its title bar;
+    // true once it has the keyboard focus.
     bool clickIn(uint32_t win)
     {
         auto g = client.geometry(win);
         client.click(g->x + g->width / 2, g->y + g->height / 2);
         return waitUntil([&] { return focusIn(client, win); });
+    }
+
+    bool clickTitle(uint32_t frame)
+    {
+        auto g = client.geometry(frame);
+        client.click(g->x + g->width / 2, g->y + 10);
+        return waitUntil([&] { return focusIn(client, frame); });
     }
 
     bool setActive(uint32_t win)
@@ -261,7 +267,7 @@ TEST_F(Road, KeysChangeTheDeskFromAnyWindow)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     enum Target { Alpha, Term, Pager };
-    enum How { SetActive, Click };
+    enum How { SetActive, Click, TitleClick };
     struct Step {
         const char* what;
         Target target;
@@ -271,18 +277,21 @@ TEST_F(Road, KeysChangeTheDeskFromAnyWindow)
         int dx, dy;
     };
     const Step steps[] = {
-        {"Ctrl+Alt+Right in a PM frame activated by a click", Alpha, Click, XK_Right, kHotkey, -1024, 0},
-        {"Ctrl+Alt+Left in an xterm activated by WinSetActiveWindow", Term, SetActive, XK_Left, kHotkey, 0, 0},
-        {"Ctrl+Alt+Down in an xterm activated by a click", Term, Click, XK_Down, kHotkey, 0, 768},
-        {"Up in the pager", Pager, SetActive, XK_Up, {}, 0, 0},
-        {"Ctrl+Alt+Right in a PM frame activated by WinSetActiveWindow", Alpha, SetActive, XK_Right, kHotkey,
+        // The click on the title bar begins a move that holds the keyboard until the release is
+        // read: the keys pressed meanwhile still reach the frame.
+        {"Ctrl+Alt+Right in a PM frame right after a click on its title bar", Alpha, TitleClick, XK_Right, kHotkey,
          -1024, 0},
-        {"Right in the pager", Pager, SetActive, XK_Right, {}, -2048, 0},
+        {"Ctrl+Alt+Left in an xterm activated by WinSetActiveWindow", Term, SetActive, XK_Left, kHotkey, 0, 0},
+        {"Ctrl+Alt+Down in a PM frame activated by a click", Alpha, Click, XK_Down, kHotkey, 0, 768},
+        {"Up in the pager", Pager, SetActive, XK_Up, {}, 0, 0},
+        {"Ctrl+Alt+Right in an xterm activated by a click", Term, Click, XK_Right, kHotkey, -1024, 0},
+        {"Ctrl+Alt+Left in a PM frame activated by WinSetActiveWindow", Alpha, SetActive, XK_Left, kHotkey, 0, 0},
+        {"Right in the pager", Pager, SetActive, XK_Right, {}, -1024, 0},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         const uint32_t win = s.target == Alpha ? alpha->frame : s.target == Term ? term.window : pagerFrame;
-        ASSERT_TRUE(s.how == SetActive ? setActive(win) : clickIn(win));
+        ASSERT_TRUE(s.how == SetActive ? setActive(win) : s.how == Click ? clickIn(win) : clickTitle(win));
         ASSERT_TRUE(client.key(s.keysym, s.modifiers));
         expectOffset(s.dx, s.dy);
     }
