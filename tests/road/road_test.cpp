@@ -499,6 +499,21 @@ TEST_F(Road, ShowTitlebarZeroDetachesTheTitleBar)
             return g && g->x == frame.x + 4 && g->y == frame.y + 4 + titleBar && g->width == 150 &&
                    g->height == 140 - titleBar;
         }));
+        // The frame's children by their PM class: the client, and while attached the system menu
+        // (#4), the title bar (#9) and the minimize button.
+        std::vector<std::string> classes;
+        xcb_connection_t* c = client.connection();
+        if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, pagerFrame), nullptr)) {
+            xcb_window_t* children = xcb_query_tree_children(tree);
+            for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+                classes.push_back(client.propertyString(children[i], "_PMX_CLASS"));
+            free(tree);
+        }
+        auto has = [&](const char* k) { return std::find(classes.begin(), classes.end(), k) != classes.end(); };
+        EXPECT_TRUE(has("Zevrindo"));
+        EXPECT_EQ(has("#4"), shown != 0);
+        EXPECT_EQ(has("#9"), shown != 0);
+        EXPECT_EQ(classes.size(), shown ? 4u : 1u);
         stopPager();
     }
 }
