@@ -311,15 +311,18 @@ TEST_F(Road, ReturnKeystrokesDecidesWhetherTheHotkeyReachesTheWindow)
         ASSERT_TRUE(client.type("a"));
         // The window prints "char <flags> <scan> <char> <vkey>" for every WM_CHAR, in order: once
         // the 'a' is there, the hotkey before it was either delivered or consumed.
-        ASSERT_TRUE(waitUntil([&] { return probe.process.stdoutText().find(" 97 ") != std::string::npos; }));
-        bool delivered = false;
-        std::istringstream lines(probe.process.stdoutText());
-        for (std::string line; std::getline(lines, line);) {
-            unsigned fs = 0, scan = 0, chr = 0, vkey = 0;
-            if (std::sscanf(line.c_str(), "char %u %u %u %u", &fs, &scan, &chr, &vkey) == 4 && scan == 100 &&
-                !(fs & KC_KEYUP))
-                delivered = true;
-        }
+        auto keyDown = [&](unsigned wantScan, unsigned wantChr) {
+            std::istringstream lines(probe.process.stdoutText());
+            for (std::string line; std::getline(lines, line);) {
+                unsigned fs = 0, scan = 0, chr = 0, vkey = 0;
+                if (std::sscanf(line.c_str(), "char %u %u %u %u", &fs, &scan, &chr, &vkey) == 4 && scan == wantScan &&
+                    (wantChr == 0 || chr == wantChr) && !(fs & KC_KEYUP))
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(waitUntil([&] { return keyDown(30, 'a'); }));
+        const bool delivered = keyDown(100, 0);
         EXPECT_EQ(delivered, returnKeystrokes != 0) << probe.process.stdoutText();
         PmRect want = before;
         want.x -= 1024;
