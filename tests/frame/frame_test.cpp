@@ -168,8 +168,9 @@ TEST(Frames, MinimizeGivesAnIconWithAnIconTitleAndRestoreBringsBackTheRectangle)
         auto st = c.propertyCardinals(win, "WM_STATE");
         return !st.empty() && st[0] == 3; // IconicState
     }));
+    // The icon title shows once it is placed under the icon.
     HWND title = 0;
-    ASSERT_TRUE(waitUntil([&] { return (title = findTopLevel("Mini Me", "#32765")) != 0; }));
+    ASSERT_TRUE(waitUntil([&] { return (title = findTopLevel("Mini Me", "#32765")) != 0 && WinIsWindowVisible(title); }));
     SWP t{};
     ASSERT_TRUE(WinQueryWindowPos(title, &t));
     EXPECT_LT(t.y, swp.y);                        // under the icon

@@ -81,26 +81,37 @@ ULONG buttonMsg(int button, ULONG base1, ULONG base2, ULONG base3)
     return button == 1 ? base1 : button == 2 ? base2 : base3;
 }
 
-// The window that gets a pointer event, and the point in its PM coordinates.
+// True when hwnd is an own window that takes pointer input: a disabled window (a modal
+// dialog's owner) and the windows inside it take none.
+bool takesPointer(HWND hwnd)
+{
+    Runtime &rt = Runtime::get();
+    auto w = rt.find(hwnd);
+    if (!w) return false;
+    for (auto a = w; a; a = rt.find(a->parent))
+        if (a->style & WS_DISABLED) return false;
+    return true;
+}
+
+// The window that gets a pointer event, and the point in its PM coordinates: the window the X
+// server delivered it to when that one takes pointer input and reads the same queue as the
+// capture window (the capture is applied when the program reads the message, see
+// retargetPointerInput), else the capture window.
 HWND pointerTarget(const pmx::x11::Event &e, POINTL &pt)
 {
     Runtime &rt = Runtime::get();
-    HWND target = capture() ? capture() : e.window;
-    POINTL origin{};
-    auto w = rt.find(target);
-    if (!w) return 0;
-    // A disabled window (a modal dialog's owner) and the windows inside it take no pointer input.
-    if (!capture())
-        for (auto a = w; a; a = rt.find(a->parent))
-            if (a->style & WS_DISABLED) return 0;
-    if (target == e.window) {
+    const HWND cap = capture();
+    auto w = rt.find(e.window);
+    auto c = cap ? rt.find(cap) : nullptr;
+    if (w && takesPointer(e.window) && (!cap || (c && c->queue == w->queue))) {
         pt = {e.x, w->cy - 1 - e.y};
-        return target;
+        return e.window;
     }
-    if (!pmx::win::screenOrigin(target, origin)) return 0;
+    POINTL origin{};
+    if (!c || !pmx::win::screenOrigin(cap, origin)) return 0;
     const LONG sy = rt.screenCy() - 1 - e.rootY;
     pt = {e.rootX - origin.x, sy - origin.y};
-    return target;
+    return cap;
 }
 
 } // namespace
@@ -268,7 +279,7 @@ void handle(const pmx::x11::Event &e)
         }
         ULONG msg = dbl ? buttonMsg(e.button, WM_BUTTON1DBLCLK, WM_BUTTON2DBLCLK, WM_BUTTON3DBLCLK)
                         : buttonMsg(e.button, WM_BUTTON1DOWN, WM_BUTTON2DOWN, WM_BUTTON3DOWN);
-        post(target, msg, MPFROM2SHORT(pt.x, pt.y), MPFROM2SHORT(HT_NORMAL, kc));
+        post(target, msg, MPFROM2SHORT(pt.x, pt.y), MPFROM2SHORT(HT_NORMAL, kc), PMX_POINTER_INPUT);
         return;
     }
     case EventKind::ButtonRelease: {
@@ -278,7 +289,7 @@ void handle(const pmx::x11::Event &e)
         if (!target) return;
         const USHORT kc = kcFromState(e.state);
         post(target, buttonMsg(e.button, WM_BUTTON1UP, WM_BUTTON2UP, WM_BUTTON3UP), MPFROM2SHORT(pt.x, pt.y),
-             MPFROM2SHORT(HT_NORMAL, kc));
+             MPFROM2SHORT(HT_NORMAL, kc), PMX_POINTER_INPUT);
         bool started, same;
         {
             std::lock_guard lock(s.mutex);
@@ -289,10 +300,10 @@ void handle(const pmx::x11::Event &e)
         if (!same) return;
         if (started)
             post(target, buttonMsg(e.button, WM_BUTTON1MOTIONEND, WM_BUTTON2MOTIONEND, WM_BUTTON3MOTIONEND),
-                 MPFROM2SHORT(pt.x, pt.y), MPFROM2SHORT(HT_NORMAL, kc));
+                 MPFROM2SHORT(pt.x, pt.y), MPFROM2SHORT(HT_NORMAL, kc), PMX_POINTER_INPUT);
         else
             post(target, buttonMsg(e.button, WM_BUTTON1CLICK, WM_BUTTON2CLICK, WM_BUTTON3CLICK),
-                 MPFROM2SHORT(pt.x, pt.y), MPFROM2SHORT(HT_NORMAL, kc));
+                 MPFROM2SHORT(pt.x, pt.y), MPFROM2SHORT(HT_NORMAL, kc), PMX_POINTER_INPUT);
         return;
     }
     case EventKind::Motion: {
@@ -300,7 +311,7 @@ void handle(const pmx::x11::Event &e)
         HWND target = pointerTarget(e, pt);
         if (!target) return;
         const USHORT kc = kcFromState(e.state);
-        post(target, WM_MOUSEMOVE, MPFROM2SHORT(pt.x, pt.y), MPFROM2SHORT(HT_NORMAL, kc));
+        post(target, WM_MOUSEMOVE, MPFROM2SHORT(pt.x, pt.y), MPFROM2SHORT(HT_NORMAL, kc), PMX_POINTER_INPUT);
         int button = 0;
         HWND pressWindow = 0;
         POINTL pressPoint{};
@@ -379,6 +390,21 @@ void retargetKeyboardInput(QMSG &msg, const MessageQueue *queue)
     // An open menu holds the keyboard: its keys stay with it.
     const HWND focus = input::keyCapture() ? input::keyCapture() : input::focus();
     if (auto w = Runtime::get().find(focus); w && w->queue == queue) msg.hwnd = focus;
+}
+
+void retargetPointerInput(QMSG &msg, const MessageQueue *queue)
+{
+    if (msg.reserved != PMX_POINTER_INPUT) return;
+    msg.reserved = 0;
+    // The capture as it is now decides, as when PM reads its input queue: a press queued before
+    // a drag took the capture goes to the capture window, one queued before the capture was
+    // released goes to the window it was made in.
+    const HWND cap = input::capture();
+    auto c = cap ? Runtime::get().find(cap) : nullptr;
+    POINTL origin{};
+    if (!c || c->queue != queue || cap == msg.hwnd || !screenOrigin(cap, origin)) return;
+    msg.hwnd = cap;
+    msg.mp1 = MPFROM2SHORT(msg.ptl.x - origin.x, msg.ptl.y - origin.y);
 }
 
 } // namespace pmx::win

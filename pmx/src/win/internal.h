@@ -28,6 +28,12 @@ enum : ULONG {
 inline constexpr ULONG PMX_KEYBOARD_INPUT = 0x4B455921;
 // Points a keyboard WM_CHAR taken from queue at the process's focus window of that queue.
 void retargetKeyboardInput(QMSG &msg, const class MessageQueue *queue);
+// QMSG.reserved of a mouse message that came from the pointer: the capture window takes it if
+// there is one when the program reads it, not when the button went down.
+inline constexpr ULONG PMX_POINTER_INPUT = 0x504E5452;
+// Points a pointer message taken from queue at the capture window of that queue, if any, with
+// the point in the capture window's coordinates.
+void retargetPointerInput(QMSG &msg, const class MessageQueue *queue);
 
 // Handles a pmx message taken from a queue; false when msg is not one.
 bool handleInternal(const QMSG &msg);

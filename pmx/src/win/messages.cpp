@@ -175,6 +175,7 @@ BOOL APIENTRY WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, U
         q->next(pqmsg, hwndFilter, msgFirst, msgLast, true, true);
         if (handleInternal(*pqmsg)) continue;
         retargetKeyboardInput(*pqmsg, q);
+        retargetPointerInput(*pqmsg, q);
         if (pqmsg->msg == WM_PAINT) break;
         if (!hooks::input(hab, pqmsg, PM_REMOVE)) break;
     }
@@ -195,6 +196,7 @@ BOOL APIENTRY WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, 
             continue;
         }
         retargetKeyboardInput(*pqmsg, q);
+        retargetPointerInput(*pqmsg, q);
         if (pqmsg->msg == WM_PAINT || !hooks::input(hab, pqmsg, fl & PM_REMOVE)) {
             if (fl & PM_REMOVE) noteRetrieved(*pqmsg);
             return TRUE;

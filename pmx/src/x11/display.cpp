@@ -750,7 +750,10 @@ uint32_t Display::focus()
 
 bool Display::grabPointer(uint32_t window)
 {
-    auto cookie = xcb_grab_pointer(conn_, 0, window,
+    // Owner events: a press over one of our own windows still names that window, so that a
+    // press queued while the grab was being taken goes where it was made once the capture has
+    // ended (the capture is applied when the program reads the message).
+    auto cookie = xcb_grab_pointer(conn_, 1, window,
                                    XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                                        XCB_EVENT_MASK_POINTER_MOTION,
                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
