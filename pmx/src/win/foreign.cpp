@@ -20,72 +20,7 @@ namespace pmx::win::foreign {
 
 namespace {
 
-// One hook call to make: a sent message (WM_CREATE...) or an input message (WM_CHAR).
-struct Call {
-    bool input = false;
-    HWND hwnd = 0;
-    ULONG msg = 0;
-    MPARAM mp1 = nullptr, mp2 = nullptr;
-    SWP swp[2]{};
-    bool withSwp = false;
-};
-
-class Caller {
-public:
-    void push(const Call &call)
-    {
-        {
-            std::lock_guard lock(mutex_);
-            if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
-            calls_.push_back(call);
-        }
-        cv_.notify_one();
-    }
-
-    // Foreign top-level windows we reported as created, with their last known PM geometry.
-    std::mutex known;
-    std::set<HWND> windows;
-    uint16_t modifiers = 0; // X modifier mask from raw key events
-    bool seeded = false;    // windows that existed before the hooks were installed are known
-    std::deque<HWND> destroyed; // the last few destroyed ones
-
-private:
-    void run()
-    {
-        for (;;) {
-            Call c;
-            {
-                std::unique_lock lock(mutex_);
-                cv_.wait(lock, [&] { return !calls_.empty(); });
-                c = calls_.front();
-                calls_.pop_front();
-            }
-            if (c.input) {
-                QMSG q{};
-                q.hwnd = c.hwnd;
-                q.msg = c.msg;
-                q.mp1 = c.mp1;
-                q.mp2 = c.mp2;
-                hooks::input(1, &q, PM_REMOVE);
-            } else {
-                SMHSTRUCT smh{c.withSwp ? MPVOID : c.mp2, c.withSwp ? MPFROMP(c.swp) : c.mp1, c.msg, c.hwnd,
-                              PM_MODEL_2X};
-                hooks::sendMsg(1, &smh, TRUE);
-            }
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    std::deque<Call> calls_;
-    std::thread thread_;
-};
-
-Caller &caller()
-{
-    static Caller *c = new Caller();
-    return *c;
-}
+Caller &caller() { return Runtime::get().foreignCaller(); }
 
 void send(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
@@ -142,6 +77,31 @@ HWND foreignFocus(Runtime &rt)
 }
 
 } // namespace
+
+void Caller::run()
+{
+    for (;;) {
+        Call c;
+        {
+            std::unique_lock lock(mutex_);
+            cv_.wait(lock, [&] { return !calls_.empty(); });
+            c = calls_.front();
+            calls_.pop_front();
+        }
+        if (c.input) {
+            QMSG q{};
+            q.hwnd = c.hwnd;
+            q.msg = c.msg;
+            q.mp1 = c.mp1;
+            q.mp2 = c.mp2;
+            hooks::input(1, &q, PM_REMOVE);
+        } else {
+            SMHSTRUCT smh{c.withSwp ? MPVOID : c.mp2, c.withSwp ? MPFROMP(c.swp) : c.mp1, c.msg, c.hwnd,
+                          PM_MODEL_2X};
+            hooks::sendMsg(1, &smh, TRUE);
+        }
+    }
+}
 
 void observe(const x11::Event &e)
 {

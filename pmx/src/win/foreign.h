@@ -9,9 +9,58 @@
 // pump thread, so that a hook that waits for the main thread cannot stop X events.
 #pragma once
 
+#include <os2.h>
+
 #include "x11/events.h"
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <thread>
+
 namespace pmx::win::foreign {
+
+// One hook call to make: a sent message (WM_CREATE...) or an input message (WM_CHAR).
+struct Call {
+    bool input = false;
+    HWND hwnd = 0;
+    ULONG msg = 0;
+    MPARAM mp1 = nullptr, mp2 = nullptr;
+    SWP swp[2]{};
+    bool withSwp = false;
+};
+
+// Calls the hooks for foreign programs on a thread of its own, in the order events came.
+class Caller {
+public:
+    void push(const Call &call)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+            calls_.push_back(call);
+        }
+        cv_.notify_one();
+    }
+
+    // Foreign top-level windows reported to the hooks as created.
+    std::mutex known;
+    std::set<HWND> windows;
+    uint16_t modifiers = 0; // X modifier mask from raw key events
+    bool seeded = false;    // windows that existed before the hooks were installed are known
+    std::deque<HWND> destroyed; // the last few destroyed ones
+
+private:
+    void run();
+
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<Call> calls_;
+    std::thread thread_;
+};
+
+
 
 // An event about a window of another client, or a raw key event (pump thread).
 void observe(const x11::Event &event);

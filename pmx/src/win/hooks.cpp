@@ -29,26 +29,9 @@ namespace pmx::win::hooks {
 
 namespace {
 
-struct Hook {
-    LONG kind;
-    PFN proc;
-    HMQ hmq;
-    HMODULE hmod;
-    bool system;   // system-wide
-    bool loaded;   // loaded here from the published list (not installed by this process)
-    std::string key; // "kind pid module entry" of a published hook
-};
+using Hooks = HookTable;
 
-struct Hooks {
-    std::mutex mutex;
-    std::vector<Hook> list; // queue hooks first, then system hooks, most recent first in each
-};
-
-Hooks &registry()
-{
-    static Hooks *h = new Hooks();
-    return *h;
-}
+Hooks &registry() { return Runtime::get().hookTable(); }
 
 void insert(Hooks &r, const Hook &h)
 {
@@ -112,13 +95,6 @@ std::string keyFor(LONG kind, PFN proc)
     char real[4096];
     if (!realpath(info.dli_fname, real)) return {};
     return std::to_string(kind) + " " + std::to_string(getpid()) + " " + real + " " + info.dli_sname;
-}
-
-// Serialises changes of the published list within this process.
-std::mutex &publishMutex()
-{
-    static std::mutex *m = new std::mutex();
-    return *m;
 }
 
 } // namespace
@@ -214,7 +190,7 @@ BOOL APIENTRY WinSetHook(HAB, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE hmod)
         insert(r, Hook{iHook, pfnHook, hmq, hmod, system, false, key});
     }
     if (system) {
-        std::lock_guard lock(publishMutex());
+        std::lock_guard lock(registry().publish);
         publish(publishedList() + key + "\n");
     }
     return TRUE;
@@ -234,7 +210,7 @@ BOOL APIENTRY WinReleaseHook(HAB, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE hmod
         r.list.erase(it);
     }
     if (!key.empty()) {
-        std::lock_guard lock(publishMutex());
+        std::lock_guard lock(registry().publish);
         std::string list = publishedList(), kept;
         std::istringstream lines(list);
         for (std::string line; std::getline(lines, line);)

@@ -7,7 +7,28 @@
 
 #include <os2.h>
 
+#include <mutex>
+#include <string>
+#include <vector>
+
 namespace pmx::win::hooks {
+
+struct Hook {
+    LONG kind;
+    PFN proc;
+    HMQ hmq;
+    HMODULE hmod;
+    bool system;     // system-wide
+    bool loaded;     // loaded here from the published list (not installed by this process)
+    std::string key; // "kind pid module entry" of a published hook
+};
+
+// The hooks of this process.
+struct HookTable {
+    std::mutex mutex;
+    std::vector<Hook> list; // queue hooks first, then system hooks, most recent first in each
+    std::mutex publish;     // serialises changes of the published list within this process
+};
 
 // HK_INPUT: just before WinGetMsg/WinPeekMsg return a posted message. True = swallow it.
 bool input(HAB hab, QMSG *msg, ULONG fs);

@@ -25,32 +25,7 @@ namespace pmx::win::input {
 
 namespace {
 
-struct State {
-    std::mutex mutex;
-    std::atomic<LONG> pointerX{0}, pointerY{0};
-    std::atomic<ULONG> time{0};
-    std::atomic<HWND> focus{0};
-    std::atomic<HWND> capture{0};
-    std::atomic<HWND> keyCapture{0};
-    // The button held, where and when it went down, and whether the drag has started.
-    int button = 0;
-    HWND pressWindow = 0;
-    POINTL pressPoint{};   // window coordinates
-    LONG pressRootX = 0, pressRootY = 0;
-    bool motionStarted = false;
-    // Double click: the last press.
-    int lastButton = 0;
-    ULONG lastPressTime = 0;
-    LONG lastRootX = -1000, lastRootY = -1000;
-    bool lastWasDouble = false;
-    std::set<uint8_t> keysDown;
-};
-
-State &state()
-{
-    static State *s = new State();
-    return *s;
-}
+InputState &state() { return Runtime::get().inputState(); }
 
 USHORT kcFromState(uint16_t xstate)
 {
@@ -234,7 +209,7 @@ void handle(const pmx::x11::Event &e)
 {
     using pmx::x11::EventKind;
     Runtime &rt = Runtime::get();
-    State &s = state();
+    InputState &s = state();
     switch (e.kind) {
     case EventKind::ButtonPress:
     case EventKind::ButtonRelease:

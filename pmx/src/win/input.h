@@ -5,7 +5,34 @@
 
 #include "x11/events.h"
 
+#include <atomic>
+#include <mutex>
+#include <set>
+
 namespace pmx::win::input {
+
+// The input state of this process: pointer and time of the last event, focus and capture, and
+// what the semantic mouse messages (click, drag, double click) and key repeats are derived from.
+struct InputState {
+    std::mutex mutex;
+    std::atomic<LONG> pointerX{0}, pointerY{0};
+    std::atomic<ULONG> time{0};
+    std::atomic<HWND> focus{0};
+    std::atomic<HWND> capture{0};
+    std::atomic<HWND> keyCapture{0};
+    // The button held, where and when it went down, and whether the drag has started.
+    int button = 0;
+    HWND pressWindow = 0;
+    POINTL pressPoint{}; // window coordinates
+    LONG pressRootX = 0, pressRootY = 0;
+    bool motionStarted = false;
+    // Double click: the last press.
+    int lastButton = 0;
+    ULONG lastPressTime = 0;
+    LONG lastRootX = -1000, lastRootY = -1000;
+    bool lastWasDouble = false;
+    std::set<uint8_t> keysDown;
+};
 
 // Handles an input or focus event for a window of this process (pump thread).
 void handle(const x11::Event &event);

@@ -16,7 +16,6 @@ using namespace pmx::win;
 
 namespace {
 
-std::atomic<HWND> lockupWindow{0};
 
 MRESULT EXPENTRY lockupWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
@@ -33,7 +32,7 @@ MRESULT EXPENTRY lockupWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return nullptr;
     }
     case WM_DESTROY:
-        lockupWindow = 0;
+        Runtime::get().lockupWindow() = 0;
         Runtime::get().display().ungrabPointer();
         Runtime::get().display().ungrabKeyboard();
         return nullptr;
@@ -49,14 +48,14 @@ extern "C" {
 BOOL APIENTRY WinLockupSystem(HAB hab)
 {
     Runtime &rt = Runtime::get();
-    if (!rt.currentQueue() || lockupWindow) return FALSE;
+    if (!rt.currentQueue() || rt.lockupWindow()) return FALSE;
     static bool registered = WinRegisterClass(hab, const_cast<PSZ>("PmxLockup"), lockupWndProc, 0, 0);
     (void)registered;
     HWND hwnd = WinCreateWindow(HWND_DESKTOP, const_cast<PSZ>("PmxLockup"), const_cast<PSZ>("Lockup"),
                                 WS_VISIBLE, 0, 0, rt.screenCx(), rt.screenCy(), NULLHANDLE, HWND_TOP, 0, nullptr,
                                 nullptr);
     if (!hwnd) return FALSE;
-    lockupWindow = hwnd;
+    rt.lockupWindow() = hwnd;
     rt.display().sync();
     rt.display().grabPointer(hwnd);
     rt.display().grabKeyboard(hwnd);
@@ -67,7 +66,7 @@ BOOL APIENTRY WinLockupSystem(HAB hab)
 
 BOOL APIENTRY WinUnlockSystem(HAB, PSZ)
 {
-    HWND hwnd = lockupWindow;
+    HWND hwnd = Runtime::get().lockupWindow();
     if (!hwnd || !Runtime::get().find(hwnd)) return FALSE;
     return WinDestroyWindow(hwnd);
 }

@@ -44,17 +44,7 @@ RECTL clipTo(const RECTL &r, LONG cx, LONG cy)
                  std::min<LONG>(r.yTop, cy)};
 }
 
-// Which presentation spaces came from WinBeginPaint (and with which rectangle) or WinGetPS.
-struct PaintSpaces {
-    std::mutex mutex;
-    std::map<HPS, RECTL> open;
-};
-
-PaintSpaces &spaces()
-{
-    static PaintSpaces *s = new PaintSpaces();
-    return *s;
-}
+PaintSpaces &spaces() { return Runtime::get().paintSpaces(); }
 
 } // namespace
 

@@ -90,17 +90,7 @@ bool screenOrigin(HWND hwnd, POINTL &out)
 
 namespace {
 
-struct Enumerations {
-    std::mutex mutex;
-    std::map<HENUM, std::pair<std::vector<HWND>, size_t>> open;
-    HENUM next = 1;
-};
-
-Enumerations &enumerations()
-{
-    static Enumerations *e = new Enumerations();
-    return *e;
-}
+Enumerations &enumerations() { return Runtime::get().enumerations(); }
 
 HWND sibling(HWND hwnd, bool next)
 {

@@ -9,10 +9,14 @@
 
 #include <os2.h>
 
+#include "win/foreign.h"
+#include "win/hooks.h"
+#include "win/input.h"
 #include "win/msgqueue.h"
 #include "win/window.h"
 #include "x11/display.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +25,25 @@
 #include <string>
 
 namespace pmx::win {
+
+// Presentation spaces handed out by WinBeginPaint (with the rectangle to copy) and WinGetPS.
+struct PaintSpaces {
+    std::mutex mutex;
+    std::map<HPS, RECTL> open;
+};
+
+// Open window enumerations (WinBeginEnumWindows): the list taken and how far it was read.
+struct Enumerations {
+    std::mutex mutex;
+    std::map<HENUM, std::pair<std::vector<HWND>, size_t>> open;
+    HENUM next = 1;
+};
+
+// System values set with WinSetSysValue.
+struct SysValueOverrides {
+    std::mutex mutex;
+    std::map<LONG, LONG> values;
+};
 
 class Runtime final : public x11::EventSink {
 public:
@@ -60,6 +83,15 @@ public:
     // Frames handle SWP_MINIMIZE/SWP_MAXIMIZE/SWP_RESTORE; returns true when it changed swp for it.
     std::function<void(Window &, SWP &)> minMaxHandler;
 
+    // The state of the other parts of the window manager, one of each per process.
+    input::InputState &inputState() { return input_; }
+    hooks::HookTable &hookTable() { return hooks_; }
+    foreign::Caller &foreignCaller() { return foreign_; }
+    PaintSpaces &paintSpaces() { return paintSpaces_; }
+    Enumerations &enumerations() { return enumerations_; }
+    SysValueOverrides &sysValueOverrides() { return sysValues_; }
+    std::atomic<HWND> &lockupWindow() { return lockupWindow_; }
+
     void onXEvent(const x11::Event &event) override;
     // The X server is gone: every message loop of this process ends (WM_QUIT), as at shutdown.
     void onDisplayLost() override;
@@ -76,6 +108,13 @@ private:
     std::map<std::string, WindowClass> classes_;
     std::map<std::thread::id, std::unique_ptr<MessageQueue>> queues_;
     ULONG nextQueueHandle_ = 0x100;
+    input::InputState input_;
+    hooks::HookTable hooks_;
+    foreign::Caller foreign_;
+    PaintSpaces paintSpaces_;
+    Enumerations enumerations_;
+    SysValueOverrides sysValues_;
+    std::atomic<HWND> lockupWindow_{0};
 };
 
 // Converts between PM positions (lower-left origin) and X positions (top-left origin)

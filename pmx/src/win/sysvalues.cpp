@@ -13,16 +13,7 @@ using namespace pmx::win;
 
 namespace {
 
-struct Overrides {
-    std::mutex mutex;
-    std::map<LONG, LONG> values;
-};
-
-Overrides &overrides()
-{
-    static Overrides *o = new Overrides();
-    return *o;
-}
+SysValueOverrides &overrides() { return Runtime::get().sysValueOverrides(); }
 
 } // namespace
 
