@@ -77,11 +77,11 @@ void drawPager(HPS hps, const char *title, const char *font)
     for (LONG i = 1; i <= 2; ++i) line(hps, i * 50, 0, i * 50, 120);
     for (LONG j = 1; j <= 2; ++j) line(hps, 0, 120 - j * 40, 150, 120 - j * 40);
 
-    pmx::gpi::FontSpec spec;
-    pmx::gpi::parseFontNameSize(font, spec);
+    pmx::gpi::FontSpec want;
+    pmx::gpi::parseFontNameSize(font, want);
     FATTRS fat{};
     fat.usRecordLength = sizeof fat;
-    std::strncpy(fat.szFacename, spec.face.c_str(), FACESIZE - 1);
+    std::strncpy(fat.szFacename, want.face.c_str(), FACESIZE - 1);
     fat.lMaxBaselineExt = pmx::gpi::lineHeight(font);
     GpiCreateLogFont(hps, nullptr, 1, &fat);
     GpiSetCharSet(hps, 1);

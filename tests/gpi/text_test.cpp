@@ -80,9 +80,9 @@ class FaceNames : public ::testing::TestWithParam<FaceCase> {};
 TEST_P(FaceNames, MapToInstalledFaces)
 {
     const FaceCase &c = GetParam();
-    pmx::gpi::FontSpec spec;
-    ASSERT_TRUE(pmx::gpi::parseFontNameSize(c.request, spec));
-    const pmx::gpi::Font *font = pmx::gpi::findFont(spec);
+    pmx::gpi::FontSpec want;
+    ASSERT_TRUE(pmx::gpi::parseFontNameSize(c.request, want));
+    const pmx::gpi::Font *font = pmx::gpi::findFont(want);
     EXPECT_EQ(font->installedFamily, c.installed);
 
     MemoryCanvas canvas(4, 4);
@@ -92,7 +92,7 @@ TEST_P(FaceNames, MapToInstalledFaces)
     EXPECT_EQ((fm.fsType & FM_TYPE_FIXED) != 0, c.fixed);
     EXPECT_EQ((fm.fsSelection & FM_SEL_BOLD) != 0, c.bold);
 
-    FATTRS fat = attrsFor(spec.face.c_str(), 0, c.bold ? FATTR_SEL_BOLD : 0);
+    FATTRS fat = attrsFor(want.face.c_str(), 0, c.bold ? FATTR_SEL_BOLD : 0);
     EXPECT_EQ(GpiCreateLogFont(canvas.hps, nullptr, 5, &fat), c.logFontResult);
     EXPECT_TRUE(GpiDeleteSetId(canvas.hps, 5));
 }
@@ -129,14 +129,14 @@ class FontNameSize : public ::testing::TestWithParam<ParseCase> {};
 TEST_P(FontNameSize, Parses)
 {
     const ParseCase &c = GetParam();
-    pmx::gpi::FontSpec spec;
-    ASSERT_EQ(pmx::gpi::parseFontNameSize(c.text, spec), c.ok);
+    pmx::gpi::FontSpec want;
+    ASSERT_EQ(pmx::gpi::parseFontNameSize(c.text, want), c.ok);
     if (!c.ok) return;
-    EXPECT_EQ(spec.decipoints, c.decipoints);
-    EXPECT_EQ(spec.face, c.face);
-    EXPECT_EQ(spec.bold, c.bold);
-    EXPECT_EQ(spec.italic, c.italic);
-    EXPECT_EQ(spec.underscore, c.underscore);
+    EXPECT_EQ(want.decipoints, c.decipoints);
+    EXPECT_EQ(want.face, c.face);
+    EXPECT_EQ(want.bold, c.bold);
+    EXPECT_EQ(want.italic, c.italic);
+    EXPECT_EQ(want.underscore, c.underscore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gpi, FontNameSize,

@@ -66,10 +66,10 @@ int main(int argc, char **argv)
             i += 2;
             continue;
         }
-        std::string spec = argv[i];
-        size_t bar = spec.find('|');
-        std::string text = spec.substr(0, bar);
-        std::string rest = bar == std::string::npos ? "" : spec.substr(bar + 1);
+        std::string arg = argv[i];
+        size_t bar = arg.find('|');
+        std::string text = arg.substr(0, bar);
+        std::string rest = bar == std::string::npos ? "" : arg.substr(bar + 1);
         size_t bar2 = rest.find('|');
         std::string title = rest.substr(0, bar2);
         std::string cls = bar2 == std::string::npos ? "TableWindow" : rest.substr(bar2 + 1);

@@ -57,11 +57,11 @@ struct Canvas {
     // One bold character centred on the image, its centre moved down by dy pels.
     void character(char32_t c, uint32_t rgb, int lineHeight, int dy)
     {
-        gpi::FontSpec spec;
-        spec.face = "Helv";
-        spec.maxBaselineExt = lineHeight;
-        spec.bold = true;
-        const gpi::Font *font = gpi::findFont(spec);
+        gpi::FontSpec want;
+        want.face = "Helv";
+        want.maxBaselineExt = lineHeight;
+        want.bold = true;
+        const gpi::Font *font = gpi::findFont(want);
         std::u32string text(1, c);
         auto glyphs = font->glyphs(text);
         if (glyphs.empty() || !glyphs[0]) return;

@@ -154,8 +154,8 @@ std::string fontOf(HWND hwnd)
         if (it != w->presParams.end() && !it->second.empty()) {
             std::string s(it->second.begin(), it->second.end());
             s.resize(std::strlen(s.c_str()));
-            gpi::FontSpec spec;
-            if (gpi::parseFontNameSize(s.c_str(), spec)) return s;
+            gpi::FontSpec want;
+            if (gpi::parseFontNameSize(s.c_str(), want)) return s;
         }
     }
     return kDefaultControlFont;

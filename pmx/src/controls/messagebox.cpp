@@ -129,15 +129,15 @@ dialog::DialogSpec layoutBox(const char *text, const char *title, ULONG idWindow
     const LONG topBlock = std::max(iconSide, textHeight);
     const LONG innerHeight = kMargin + buttonCy + kMargin + topBlock + kMargin;
 
-    dialog::DialogSpec spec;
-    spec.title = title ? title : "Error";
+    dialog::DialogSpec desc;
+    desc.title = title ? title : "Error";
     // Not WS_VISIBLE: WinProcessDlg shows the box, with the focus on the default button.
-    spec.style = WS_CLIPSIBLINGS | WS_SAVEBITS | FS_DLGBORDER;
-    spec.frameFlags = FCF_TITLEBAR | FCF_DLGBORDER | ((flStyle & MB_MOVEABLE) ? FCF_SYSMENU : 0);
-    spec.id = idWindow & 0xFFFF;
-    spec.cx = innerWidth + 2 * border;
-    spec.cy = innerHeight + 2 * border + titleBar;
-    spec.placement = dialog::Placement::Centred;
+    desc.style = WS_CLIPSIBLINGS | WS_SAVEBITS | FS_DLGBORDER;
+    desc.frameFlags = FCF_TITLEBAR | FCF_DLGBORDER | ((flStyle & MB_MOVEABLE) ? FCF_SYSMENU : 0);
+    desc.id = idWindow & 0xFFFF;
+    desc.cx = innerWidth + 2 * border;
+    desc.cy = innerHeight + 2 * border + titleBar;
+    desc.placement = dialog::Placement::Centred;
 
     const LONG blockBottom = border + kMargin + buttonCy + kMargin;
     LONG x = border + kMargin;
@@ -150,7 +150,7 @@ dialog::DialogSpec layoutBox(const char *text, const char *title, ULONG idWindow
         item.y = blockBottom + topBlock - iconSide;
         item.cx = iconSide;
         item.cy = iconSide;
-        spec.items.push_back(item);
+        desc.items.push_back(item);
         x += iconSide + kIconGap;
     }
     dialog::ItemSpec label;
@@ -161,7 +161,7 @@ dialog::DialogSpec layoutBox(const char *text, const char *title, ULONG idWindow
     label.cx = border + innerWidth - kMargin - x;
     label.cy = textHeight;
     label.y = blockBottom + topBlock - textHeight - (textHeight < iconSide ? (iconSide - textHeight) / 2 : 0);
-    spec.items.push_back(label);
+    desc.items.push_back(label);
 
     const size_t defIndex = std::min<size_t>((flStyle & 0x300) >> 8, buttons.size() - 1);
     LONG bx = border + (innerWidth - buttonsWidth) / 2;
@@ -176,10 +176,10 @@ dialog::DialogSpec layoutBox(const char *text, const char *title, ULONG idWindow
         item.y = border + kMargin;
         item.cx = widths[i];
         item.cy = buttonCy;
-        spec.items.push_back(item);
+        desc.items.push_back(item);
         bx += widths[i] + kButtonGap;
     }
-    return spec;
+    return desc;
 }
 
 } // namespace
@@ -191,8 +191,8 @@ extern "C" ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PSZ psz
 {
     pmx::win::Runtime &rt = pmx::win::Runtime::get();
     if (!rt.ensureDisplay() || !rt.currentQueue()) return MBID_ERROR;
-    const pmx::dialog::DialogSpec spec = pmx::controls::layoutBox(pszText, pszCaption, idWindow, flStyle);
-    HWND hwnd = pmx::dialog::createDialog(hwndParent, hwndOwner, pmx::controls::messageBoxProc, spec, nullptr);
+    const pmx::dialog::DialogSpec desc = pmx::controls::layoutBox(pszText, pszCaption, idWindow, flStyle);
+    HWND hwnd = pmx::dialog::createDialog(hwndParent, hwndOwner, pmx::controls::messageBoxProc, desc, nullptr);
     if (!hwnd) return MBID_ERROR;
     const ULONG result = WinProcessDlg(hwnd);
     WinDestroyWindow(hwnd);

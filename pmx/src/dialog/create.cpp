@@ -22,29 +22,29 @@ bool isDesktop(HWND hwnd) { return hwnd == NULLHANDLE || win::Runtime::get().isD
 LONG clampTo(LONG v, LONG lo, LONG hi) { return std::max(lo, std::min(v, hi)); }
 
 // The dialog's position in its parent's coordinates.
-POINTL placeDialog(HWND parent, HWND owner, const DialogSpec &spec)
+POINTL placeDialog(HWND parent, HWND owner, const DialogSpec &desc)
 {
     win::Runtime &rt = win::Runtime::get();
-    if (!isDesktop(parent)) return POINTL{spec.x, spec.y};
-    POINTL pos{spec.x, spec.y};
-    if (spec.placement == Placement::Centred) {
+    if (!isDesktop(parent)) return POINTL{desc.x, desc.y};
+    POINTL pos{desc.x, desc.y};
+    if (desc.placement == Placement::Centred) {
         RECTL ref{0, 0, rt.screenCx(), rt.screenCy()};
         SWP swp;
         const HWND top = isDesktop(owner) ? NULLHANDLE : win::input::topLevelOf(owner);
         if (top && WinQueryWindowPos(top, &swp) && !(swp.fl & (SWP_HIDE | SWP_MINIMIZE)))
             ref = RECTL{swp.x, swp.y, swp.x + swp.cx, swp.y + swp.cy};
-        pos = POINTL{ref.xLeft + (ref.xRight - ref.xLeft - spec.cx) / 2, ref.yBottom + (ref.yTop - ref.yBottom - spec.cy) / 2};
-    } else if (spec.style & FS_MOUSEALIGN) {
+        pos = POINTL{ref.xLeft + (ref.xRight - ref.xLeft - desc.cx) / 2, ref.yBottom + (ref.yTop - ref.yBottom - desc.cy) / 2};
+    } else if (desc.style & FS_MOUSEALIGN) {
         POINTL ptr{};
         WinQueryPointerPos(HWND_DESKTOP, &ptr);
-        pos = POINTL{ptr.x + spec.x, ptr.y + spec.y};
-    } else if (!(spec.style & FS_SCREENALIGN) && !isDesktop(owner)) {
+        pos = POINTL{ptr.x + desc.x, ptr.y + desc.y};
+    } else if (!(desc.style & FS_SCREENALIGN) && !isDesktop(owner)) {
         POINTL origin{};
-        if (win::screenOrigin(owner, origin)) pos = POINTL{origin.x + spec.x, origin.y + spec.y};
+        if (win::screenOrigin(owner, origin)) pos = POINTL{origin.x + desc.x, origin.y + desc.y};
     }
     // A top-level dialog stays whole on the screen.
-    pos.x = clampTo(pos.x, 0, std::max<LONG>(0, rt.screenCx() - spec.cx));
-    pos.y = clampTo(pos.y, 0, std::max<LONG>(0, rt.screenCy() - spec.cy));
+    pos.x = clampTo(pos.x, 0, std::max<LONG>(0, rt.screenCx() - desc.cx));
+    pos.y = clampTo(pos.y, 0, std::max<LONG>(0, rt.screenCy() - desc.cy));
     return pos;
 }
 
@@ -62,26 +62,26 @@ std::vector<BYTE> templatePresParams(const res::PresParamTemplate *params, ULONG
     return presParamsBlock(list);
 }
 
-// Sets a spec's position and size in pels from a template rectangle in dialog units.
-template <class Spec> void placeInPels(Spec &spec, LONG x, LONG y, LONG cx, LONG cy)
+// Sets a description's position and size in pels from a template rectangle in dialog units.
+template <class Description> void placeInPels(Description &desc, LONG x, LONG y, LONG cx, LONG cy)
 {
     const RECTL r = res::dialogRectToPixels(x, y, cx, cy);
-    spec.x = r.xLeft;
-    spec.y = r.yBottom;
-    spec.cx = r.xRight - r.xLeft;
-    spec.cy = r.yTop - r.yBottom;
+    desc.x = r.xLeft;
+    desc.y = r.yBottom;
+    desc.cx = r.xRight - r.xLeft;
+    desc.cy = r.yTop - r.yBottom;
 }
 
 DialogSpec specFromTemplate(const res::DialogTemplate &t, ULONG idDlg, HMODULE hmod)
 {
-    DialogSpec spec;
-    spec.title = t.text ? t.text : "";
-    spec.style = t.style;
-    spec.frameFlags = t.frameFlags;
-    spec.id = t.windowId ? t.windowId : idDlg;
-    placeInPels(spec, t.x, t.y, t.cx, t.cy);
-    spec.presParams = templatePresParams(t.presParams, t.cPresParams);
-    spec.hmod = hmod;
+    DialogSpec desc;
+    desc.title = t.text ? t.text : "";
+    desc.style = t.style;
+    desc.frameFlags = t.frameFlags;
+    desc.id = t.windowId ? t.windowId : idDlg;
+    placeInPels(desc, t.x, t.y, t.cx, t.cy);
+    desc.presParams = templatePresParams(t.presParams, t.cPresParams);
+    desc.hmod = hmod;
     for (ULONG i = 0; i < t.cControls; ++i) {
         const res::ControlTemplate &c = t.controls[i];
         ItemSpec item;
@@ -92,9 +92,9 @@ DialogSpec specFromTemplate(const res::DialogTemplate &t, ULONG idDlg, HMODULE h
         placeInPels(item, c.x, c.y, c.cx, c.cy);
         item.ctlData = c.ctlData;
         item.presParams = templatePresParams(c.presParams, c.cPresParams);
-        spec.items.push_back(std::move(item));
+        desc.items.push_back(std::move(item));
     }
-    return spec;
+    return desc;
 }
 
 } // namespace
@@ -116,39 +116,39 @@ std::vector<BYTE> presParamsBlock(const std::vector<std::pair<ULONG, std::vector
     return block;
 }
 
-HWND createDialog(HWND hwndParent, HWND hwndOwner, PFNWP dlgProc, const DialogSpec &spec, PVOID createParams)
+HWND createDialog(HWND hwndParent, HWND hwndOwner, PFNWP dlgProc, const DialogSpec &desc, PVOID createParams)
 {
     win::Runtime &rt = win::Runtime::get();
     const HWND parent = isDesktop(hwndParent) ? HWND_DESKTOP : hwndParent;
     const HWND owner = isDesktop(hwndOwner) ? NULLHANDLE : hwndOwner;
-    const POINTL pos = placeDialog(parent, owner, spec);
+    const POINTL pos = placeDialog(parent, owner, desc);
 
     FRAMECDATA fcd{};
     fcd.cb = sizeof fcd;
-    fcd.flCreateFlags = spec.frameFlags;
-    fcd.hmodResources = static_cast<USHORT>(spec.hmod);
-    fcd.idResources = static_cast<USHORT>(spec.id);
-    const HWND hwnd = WinCreateWindow(parent, WC_FRAME, const_cast<PSZ>(spec.title.c_str()), spec.style & ~WS_VISIBLE,
-                                      pos.x, pos.y, spec.cx, spec.cy, owner, HWND_TOP, spec.id, &fcd,
-                                      spec.presParams.empty() ? nullptr : const_cast<BYTE *>(spec.presParams.data()));
+    fcd.flCreateFlags = desc.frameFlags;
+    fcd.hmodResources = static_cast<USHORT>(desc.hmod);
+    fcd.idResources = static_cast<USHORT>(desc.id);
+    const HWND hwnd = WinCreateWindow(parent, WC_FRAME, const_cast<PSZ>(desc.title.c_str()), desc.style & ~WS_VISIBLE,
+                                      pos.x, pos.y, desc.cx, desc.cy, owner, HWND_TOP, desc.id, &fcd,
+                                      desc.presParams.empty() ? nullptr : const_cast<BYTE *>(desc.presParams.data()));
     if (!hwnd) return NULLHANDLE;
     // Lays out the frame controls for the frame's size, as after any change of them.
-    WinSendMsg(hwnd, WM_UPDATEFRAME, MPFROMLONG(spec.frameFlags), nullptr);
+    WinSendMsg(hwnd, WM_UPDATEFRAME, MPFROMLONG(desc.frameFlags), nullptr);
 
     DialogState state;
     state.frameProc = reinterpret_cast<PFNWP>(WinQueryWindowPtr(hwnd, QWP_PFNWP));
     setState(hwnd, state);
     WinSubclassWindow(hwnd, dlgProc ? dlgProc : WinDefDlgProc);
 
-    for (const ItemSpec &item : spec.items) {
+    for (const ItemSpec &item : desc.items) {
         const HWND control =
             WinCreateWindow(hwnd, item.pszClass, const_cast<PSZ>(item.text.c_str()), item.style, item.x, item.y,
                             item.cx, item.cy, hwnd, HWND_TOP, item.id, const_cast<void *>(item.ctlData),
                             item.presParams.empty() ? nullptr : const_cast<BYTE *>(item.presParams.data()));
         // An icon named by a "#id" text comes from the dialog's own module.
-        if (control && spec.hmod && isIconStatic(item)) {
+        if (control && desc.hmod && isIconStatic(item)) {
             const ULONG iconId = std::strtoul(item.text.c_str() + 1, nullptr, 10);
-            if (HPOINTER icon = WinLoadPointer(HWND_DESKTOP, spec.hmod, iconId))
+            if (HPOINTER icon = WinLoadPointer(HWND_DESKTOP, desc.hmod, iconId))
                 WinSendMsg(control, SM_SETHANDLE, MPFROMLONG(icon), nullptr);
         }
     }
@@ -165,7 +165,7 @@ HWND createDialog(HWND hwndParent, HWND hwndOwner, PFNWP dlgProc, const DialogSp
     else
         after->initialFocus = firstTab ? firstTab : hwnd;
     setState(hwnd, *after);
-    if ((spec.style & WS_VISIBLE) && !after->dismissed) {
+    if ((desc.style & WS_VISIBLE) && !after->dismissed) {
         WinShowWindow(hwnd, TRUE);
         if (isDesktop(parent)) WinSetFocus(HWND_DESKTOP, after->initialFocus);
     }

@@ -44,10 +44,10 @@ struct DialogSpec {
 // A PRESPARAMS block from (id, bytes) pairs.
 std::vector<BYTE> presParamsBlock(const std::vector<std::pair<ULONG, std::vector<BYTE>>> &params);
 
-// Creates a dialog window: a WC_FRAME window with the spec's frame controls, subclassed with
-// dlgProc, holding the items; sends WM_INITDLG and shows it if the spec has WS_VISIBLE.
+// Creates a dialog window: a WC_FRAME window with the description's frame controls, subclassed with
+// dlgProc, holding the items; sends WM_INITDLG and shows it if the description has WS_VISIBLE.
 // NULLHANDLE if the frame cannot be created.
-HWND createDialog(HWND hwndParent, HWND hwndOwner, PFNWP dlgProc, const DialogSpec &spec, PVOID createParams);
+HWND createDialog(HWND hwndParent, HWND hwndOwner, PFNWP dlgProc, const DialogSpec &desc, PVOID createParams);
 
 // ---- per-dialog state ----
 struct DialogState {

@@ -129,7 +129,7 @@ public:
         if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
     }
 
-    const Font *find(const FontSpec &spec, bool *matched);
+    const Font *find(const FontSpec &want, bool *matched);
     const Font *byMatch(LONG match)
     {
         std::lock_guard<std::mutex> guard(mutex);
@@ -305,19 +305,19 @@ const Glyph &FontCache::glyph(const Font &font, char32_t ch)
     return g;
 }
 
-const Font *FontCache::find(const FontSpec &spec, bool *matched)
+const Font *FontCache::find(const FontSpec &want, bool *matched)
 {
     std::lock_guard<std::mutex> guard(mutex);
-    bool bold = spec.bold, italic = spec.italic;
-    std::string base = splitStyleWords(spec.face, bold, italic);
-    std::string faceName = spec.face;
+    bool bold = want.bold, italic = want.italic;
+    std::string base = splitStyleWords(want.face, bold, italic);
+    std::string faceName = want.face;
     std::string familyName = base;
     std::string family;
     bool found = false;
     if (const FaceAlias *alias = findAlias(base)) {
         family = alias->family;
         familyName = alias->pmName;
-        faceName = familyName + spec.face.substr(base.size());
+        faceName = familyName + want.face.substr(base.size());
         found = faceFile(family, bold, italic).found;
     } else if (!base.empty()) {
         family = base;
@@ -330,17 +330,17 @@ const Font *FontCache::find(const FontSpec &spec, bool *matched)
     if (matched) *matched = found;
     FaceFile &file = faceFile(family, bold, italic);
 
-    LONG decipoints = spec.decipoints > 0 ? spec.decipoints : kDefaultDecipoints;
+    LONG decipoints = want.decipoints > 0 ? want.decipoints : kDefaultDecipoints;
     double em = decipoints / 720.0 * kDpi;
     FT_Face master = file.master;
     if (master && master->units_per_EM) {
         const double extUnits = master->ascender - master->descender;
         const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(master, FT_SFNT_OS2));
-        if (spec.maxBaselineExt > 0 && extUnits > 0) {
-            em = spec.maxBaselineExt * master->units_per_EM / extUnits;
+        if (want.maxBaselineExt > 0 && extUnits > 0) {
+            em = want.maxBaselineExt * master->units_per_EM / extUnits;
             decipoints = 0;
-        } else if (spec.aveCharWidth > 0 && os2 && os2->xAvgCharWidth > 0) {
-            em = static_cast<double>(spec.aveCharWidth) * master->units_per_EM / os2->xAvgCharWidth;
+        } else if (want.aveCharWidth > 0 && os2 && os2->xAvgCharWidth > 0) {
+            em = static_cast<double>(want.aveCharWidth) * master->units_per_EM / os2->xAvgCharWidth;
             decipoints = 0;
         }
     }
@@ -420,7 +420,7 @@ void Font::fillMetrics(FONTMETRICS &fm) const
     fm.lMatch = match;
 }
 
-const Font *findFont(const FontSpec &spec, bool *matched) { return cache().find(spec, matched); }
+const Font *findFont(const FontSpec &want, bool *matched) { return cache().find(want, matched); }
 
 const Font *fontByMatch(LONG match) { return cache().byMatch(match); }
 
@@ -449,7 +449,7 @@ std::vector<LONG> listedPointSizes(std::string_view face)
     return out;
 }
 
-bool parseFontNameSize(const char *text, FontSpec &spec)
+bool parseFontNameSize(const char *text, FontSpec &want)
 {
     if (!text) return false;
     const std::string_view all(text);
@@ -478,7 +478,7 @@ bool parseFontNameSize(const char *text, FontSpec &spec)
         else if (equalNoCase(word, "Strikeout")) out.strikeout = true;
         // Outline and unknown modifiers change nothing.
     }
-    spec = out;
+    want = out;
     return true;
 }
 
@@ -553,18 +553,18 @@ namespace {
 
 FontSpec specOf(const char *fontNameSize)
 {
-    FontSpec spec;
-    if (!parseFontNameSize(fontNameSize, spec)) spec = FontSpec{};
-    return spec;
+    FontSpec want;
+    if (!parseFontNameSize(fontNameSize, want)) want = FontSpec{};
+    return want;
 }
 
 } // namespace
 
-int textWidth(const FontSpec &spec, std::string_view text, bool mnemonic)
+int textWidth(const FontSpec &want, std::string_view text, bool mnemonic)
 {
     std::u32string chars = decodeText(text.data(), text.size());
     if (mnemonic) chars = stripMnemonics(chars);
-    return findFont(spec)->width(chars);
+    return findFont(want)->width(chars);
 }
 
 int textWidth(const char *fontNameSize, std::string_view text, bool mnemonic)
@@ -572,7 +572,7 @@ int textWidth(const char *fontNameSize, std::string_view text, bool mnemonic)
     return textWidth(specOf(fontNameSize), text, mnemonic);
 }
 
-int lineHeight(const FontSpec &spec) { return static_cast<int>(findFont(spec)->baselineExt()); }
+int lineHeight(const FontSpec &want) { return static_cast<int>(findFont(want)->baselineExt()); }
 
 int lineHeight(const char *fontNameSize) { return lineHeight(specOf(fontNameSize)); }
 

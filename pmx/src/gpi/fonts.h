@@ -32,7 +32,7 @@ struct FontSpec {
 // Parses a PP_FONTNAMESIZE string "<points>.<face>[.<modifier>...]" such as
 // "10.System Proportional" or "12.Courier.Bold" (modifiers Bold, Italic,
 // Underscore, Strikeout, Outline, any case). False if it is not one.
-bool parseFontNameSize(const char *text, FontSpec &spec);
+bool parseFontNameSize(const char *text, FontSpec &want);
 
 // One rendered character: 8-bit coverage rows, top row first.
 struct Glyph {
@@ -85,7 +85,7 @@ public:
 // The font for a request. matched (if given) says whether the face itself
 // was found; if not, the system default face stands in at the requested size
 // and style. Never nullptr.
-const Font *findFont(const FontSpec &spec, bool *matched = nullptr);
+const Font *findFont(const FontSpec &want, bool *matched = nullptr);
 
 // The font with a given lMatch, or nullptr.
 const Font *fontByMatch(LONG match);
@@ -111,9 +111,9 @@ std::u32string stripMnemonics(std::u32string_view text, std::vector<bool> *marke
 // Measuring without a presentation space. fontNameSize is a PP_FONTNAMESIZE
 // string; an invalid one means the system default font. With mnemonic, a
 // '~' is not counted (it marks the next character, as in DT_MNEMONIC).
-int textWidth(const FontSpec &spec, std::string_view text, bool mnemonic = false);
+int textWidth(const FontSpec &want, std::string_view text, bool mnemonic = false);
 int textWidth(const char *fontNameSize, std::string_view text, bool mnemonic = false);
-int lineHeight(const FontSpec &spec);
+int lineHeight(const FontSpec &want);
 int lineHeight(const char *fontNameSize);
 
 } // namespace pmx::gpi

@@ -175,13 +175,13 @@ Line breakLine(const Font &font, const std::u32string &chars, LONG maxWidth, boo
 
 bool selectFontNameSize(HPS hps, const char *fontNameSize)
 {
-    FontSpec spec;
-    if (!parseFontNameSize(fontNameSize, spec)) return false;
-    const Font *font = findFont(spec);
+    FontSpec want;
+    if (!parseFontNameSize(fontNameSize, want)) return false;
+    const Font *font = findFont(want);
     auto lock = registry().lock();
     PresSpace *ps = findPS(hps);
     if (!ps) return false;
-    ps->defaultFont = LogicalFont{font, spec.underscore, spec.strikeout};
+    ps->defaultFont = LogicalFont{font, want.underscore, want.strikeout};
     return true;
 }
 
@@ -205,15 +205,15 @@ PMX_EXPORT LONG APIENTRY GpiCreateLogFont(HPS hps, PSTR8 /*pName*/, LONG lLcid, 
         (pfatAttrs->lMaxBaselineExt <= 0 || pfatAttrs->lMaxBaselineExt == exact->baselineExt())) {
         lf.font = exact;
     } else {
-        FontSpec spec;
-        spec.face = face;
-        spec.decipoints = defaultDecipoints(face);
-        spec.maxBaselineExt = pfatAttrs->lMaxBaselineExt;
-        spec.aveCharWidth = pfatAttrs->lAveCharWidth;
-        spec.bold = (pfatAttrs->fsSelection & FATTR_SEL_BOLD) != 0;
-        spec.italic = (pfatAttrs->fsSelection & FATTR_SEL_ITALIC) != 0;
+        FontSpec want;
+        want.face = face;
+        want.decipoints = defaultDecipoints(face);
+        want.maxBaselineExt = pfatAttrs->lMaxBaselineExt;
+        want.aveCharWidth = pfatAttrs->lAveCharWidth;
+        want.bold = (pfatAttrs->fsSelection & FATTR_SEL_BOLD) != 0;
+        want.italic = (pfatAttrs->fsSelection & FATTR_SEL_ITALIC) != 0;
         bool matched = false;
-        lf.font = findFont(spec, &matched);
+        lf.font = findFont(want, &matched);
         if (!matched) result = FONT_DEFAULT;
     }
     auto lock = registry().lock();
@@ -254,12 +254,12 @@ PMX_EXPORT BOOL APIENTRY GpiSetCharBox(HPS hps, PSIZEF psizfxBox)
     if (!current) return FALSE;
     LogicalFont lf = *current;
     // The character box height is the em height in pixels.
-    FontSpec spec;
-    spec.face = lf.font->faceName;
-    spec.decipoints = std::max<LONG>(1, std::lround(psizfxBox->cy / 65536.0 * 7.5));
-    spec.bold = lf.font->bold;
-    spec.italic = lf.font->italic;
-    lf.font = findFont(spec);
+    FontSpec want;
+    want.face = lf.font->faceName;
+    want.decipoints = std::max<LONG>(1, std::lround(psizfxBox->cy / 65536.0 * 7.5));
+    want.bold = lf.font->bold;
+    want.italic = lf.font->italic;
+    lf.font = findFont(want);
     auto lock = registry().lock();
     PresSpace *ps = findPS(hps);
     if (!ps) return FALSE;
@@ -296,11 +296,11 @@ PMX_EXPORT LONG APIENTRY GpiQueryFonts(HPS hps, ULONG /*flOptions*/, PSZ pszFace
     std::vector<const Font *> fonts;
     for (const std::string &face : faces) {
         for (LONG points : listedPointSizes(face)) {
-            FontSpec spec;
-            spec.face = face;
-            spec.decipoints = points * 10;
+            FontSpec want;
+            want.face = face;
+            want.decipoints = points * 10;
             bool matched = false;
-            const Font *font = findFont(spec, &matched);
+            const Font *font = findFont(want, &matched);
             if (!matched) break;
             fonts.push_back(font);
         }
