@@ -14,7 +14,9 @@
 #include "win/ops.h"
 #include "win/runtime.h"
 
+#include <algorithm>
 #include <atomic>
+#include <deque>
 
 namespace {
 
@@ -96,10 +98,26 @@ extern "C" BOOL APIENTRY WinTrackRect(HWND hwnd, HPS, PTRACKINFO pti)
     ULONG sides = ti.fs & TF_MOVE;
     const RECTL start = ti.rclTrack;
     RECTL current = start;
+    // Our own pointer warps come back as WM_MOUSEMOVE, maybe after keys typed meanwhile: such
+    // an echo is counted already and must not undo the steps of those keys.
+    std::deque<POINTL> warps;
+    auto warp = [&](const POINTL &p) {
+        warps.push_back(p);
+        warpTo(p);
+    };
+    auto isEcho = [&](const POINTL &p) {
+        auto it = std::find_if(warps.begin(), warps.end(), [&](const POINTL &w) { return w.x == p.x && w.y == p.y; });
+        if (it == warps.end()) {
+            warps.clear();
+            return false;
+        }
+        warps.erase(warps.begin(), it + 1);
+        return true;
+    };
     POINTL anchor{};
     if ((ti.fs & TF_SETPOINTERPOS) && sides) {
         anchor = pmx::frame::pointerAnchor(offset(start, origin), sides);
-        warpTo(anchor);
+        warp(anchor);
     } else {
         WinQueryMsgPos(hab, &anchor);
     }
@@ -133,6 +151,7 @@ extern "C" BOOL APIENTRY WinTrackRect(HWND hwnd, HPS, PTRACKINFO pti)
             break;
         }
         if (isMouseMessage(m.msg)) {
+            if (m.msg == WM_MOUSEMOVE && isEcho(m.ptl)) continue;
             if (m.msg == WM_MOUSEMOVE || isButtonUp(m.msg)) {
                 pointer = m.ptl;
                 follow();
@@ -151,7 +170,7 @@ extern "C" BOOL APIENTRY WinTrackRect(HWND hwnd, HPS, PTRACKINFO pti)
                 break;
             }
             if (k == KeyResult::Moved) {
-                warpTo(pointer);
+                warp(pointer);
                 follow();
             }
             continue;
