@@ -6,8 +6,6 @@
 #include "win/runtime.h"
 #include "x11/keymap.h"
 
-#include <X11/keysym.h>
-#include <xcb/xproto.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -48,20 +46,6 @@ bool isForeignTopLevel(const x11::TopLevelInfo &t)
     return !(t.pmFlags & x11::PMINFO_PM) && !t.overrideRedirect;
 }
 
-uint16_t modifierBit(uint32_t keysym)
-{
-    switch (keysym) {
-    case XK_Shift_L:
-    case XK_Shift_R: return XCB_MOD_MASK_SHIFT;
-    case XK_Control_L:
-    case XK_Control_R: return XCB_MOD_MASK_CONTROL;
-    case XK_Alt_L:
-    case XK_Alt_R:
-    case XK_Meta_L:
-    case XK_Meta_R: return XCB_MOD_MASK_1;
-    default: return 0;
-    }
-}
 
 // The top-level window that holds the X keyboard focus, if it is a foreign one.
 HWND foreignFocus(Runtime &rt)
@@ -121,7 +105,7 @@ void observe(const x11::Event &e)
     case EventKind::RawKeyPress:
     case EventKind::RawKeyRelease: {
         const uint32_t sym = rt.display().keymap().keysym(e.keycode);
-        if (uint16_t bit = modifierBit(sym)) {
+        if (uint16_t bit = x11::modifierMask(sym)) {
             std::lock_guard lock(c.known);
             if (e.kind == EventKind::RawKeyPress)
                 c.modifiers |= bit;

@@ -12,8 +12,7 @@
 #include "win/internal.h"
 #include "win/ops.h"
 #include "win/runtime.h"
-
-#include <xcb/xproto.h>
+#include "x11/keymap.h"
 
 #include <atomic>
 #include <cstdio>
@@ -27,14 +26,7 @@ namespace {
 
 InputState &state() { return Runtime::get().inputState(); }
 
-USHORT kcFromState(uint16_t xstate)
-{
-    USHORT kc = 0;
-    if (xstate & XCB_MOD_MASK_SHIFT) kc |= KC_SHIFT;
-    if (xstate & XCB_MOD_MASK_CONTROL) kc |= KC_CTRL;
-    if (xstate & XCB_MOD_MASK_1) kc |= KC_ALT;
-    return kc;
-}
+USHORT kcFromState(uint16_t xstate) { return pmx::x11::pmShiftState(xstate); }
 
 void post(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG reserved = 0)
 {

@@ -110,11 +110,36 @@ uint16_t pmVirtualKey(uint32_t keysym)
     return 0;
 }
 
+uint16_t pmShiftState(uint16_t xstate)
+{
+    uint16_t kc = 0;
+    if (xstate & XCB_MOD_MASK_SHIFT) kc |= KC_SHIFT;
+    if (xstate & XCB_MOD_MASK_CONTROL) kc |= KC_CTRL;
+    if (xstate & XCB_MOD_MASK_1) kc |= KC_ALT;
+    return kc;
+}
+
+uint16_t modifierMask(uint32_t keysym)
+{
+    switch (keysym) {
+    case XK_Shift_L:
+    case XK_Shift_R: return XCB_MOD_MASK_SHIFT;
+    case XK_Control_L:
+    case XK_Control_R: return XCB_MOD_MASK_CONTROL;
+    case XK_Alt_L:
+    case XK_Alt_R:
+    case XK_Meta_L:
+    case XK_Meta_R: return XCB_MOD_MASK_1;
+    default: return 0;
+    }
+}
+
 PmKey Keymap::translate(uint8_t keycode, uint16_t state)
 {
-    const bool shift = state & XCB_MOD_MASK_SHIFT;
-    const bool ctrl = state & XCB_MOD_MASK_CONTROL;
-    const bool alt = state & XCB_MOD_MASK_1;
+    const uint16_t kc = pmShiftState(state);
+    const bool shift = kc & KC_SHIFT;
+    const bool ctrl = kc & KC_CTRL;
+    const bool alt = kc & KC_ALT;
     const uint32_t base = keysym(keycode, 0);
     uint32_t sym = shift ? keysym(keycode, 1) : base;
     if (sym == 0) sym = base;
@@ -125,9 +150,7 @@ PmKey Keymap::translate(uint8_t keycode, uint16_t state)
     if (key.vkey == 0) key.vkey = pmVirtualKey(base);
     if (key.scan) key.flags |= KC_SCANCODE;
     if (key.vkey) key.flags |= KC_VIRTUALKEY;
-    if (shift) key.flags |= KC_SHIFT;
-    if (ctrl) key.flags |= KC_CTRL;
-    if (alt) key.flags |= KC_ALT;
+    key.flags |= kc;
 
     uint16_t chr = 0;
     if (sym >= 0x20 && sym <= 0xFF) chr = static_cast<uint16_t>(sym);

@@ -37,5 +37,9 @@ private:
 // Static tables, exposed for tests and for the raw-event path.
 uint8_t pmScanCode(uint8_t keycode, uint32_t keysym);
 uint16_t pmVirtualKey(uint32_t keysym);
+// KC_SHIFT/KC_CTRL/KC_ALT of an X modifier mask.
+uint16_t pmShiftState(uint16_t xstate);
+// The X modifier mask bit a modifier key sets (Shift, Control, Alt), 0 for other keys.
+uint16_t modifierMask(uint32_t keysym);
 
 } // namespace pmx::x11
