@@ -39,6 +39,8 @@ HWND createEdge()
     w->surface = std::make_shared<pmx::Surface>();
     w->surface->resize(1, 1, 0);
     w->hwnd = rt.display().createWindow(rt.desktop(), w->x, -11, 1, 1, true);
+    // PM only draws the outline: a click on it is a click on what lies beneath.
+    rt.display().passPointerThrough(w->hwnd);
     rt.add(w);
     pmx::win::publishInfo(*w);
     return w->hwnd;

@@ -6,6 +6,7 @@
 
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
+#include <xcb/shape.h>
 #include <xcb/xproto.h>
 
 #include <algorithm>
@@ -543,6 +544,24 @@ void Display::destroyWindow(uint32_t window)
     topLevels_.destroyed(window);
     xcb_destroy_window(conn_, window);
 }
+bool Display::hasInputShapes()
+{
+    std::call_once(shapeChecked_, [this] {
+        const xcb_query_extension_reply_t *ext = xcb_get_extension_data(conn_, &xcb_shape_id);
+        if (!ext || !ext->present) return;
+        Reply version(xcb_shape_query_version_reply(conn_, xcb_shape_query_version(conn_), nullptr));
+        inputShapes_ = version && (version->major_version > 1 || version->minor_version >= 1);
+    });
+    return inputShapes_;
+}
+
+void Display::passPointerThrough(uint32_t window)
+{
+    if (!hasInputShapes()) return;
+    xcb_shape_rectangles(conn_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, window, 0, 0, 0,
+                         nullptr);
+}
+
 void Display::mapWindow(uint32_t window) { xcb_map_window(conn_, window); }
 void Display::unmapWindow(uint32_t window) { xcb_unmap_window(conn_, window); }
 

@@ -68,6 +68,9 @@ public:
     // Windows. Coordinates are X's: relative to the parent's top-left corner.
     uint32_t createWindow(uint32_t parent, int x, int y, int width, int height, bool overrideRedirect);
     void destroyWindow(uint32_t window);
+    // Gives the window an empty input shape: the pointer acts on whatever is beneath it, as if
+    // it were only drawn on the screen. Without the SHAPE extension (1.1) nothing changes.
+    void passPointerThrough(uint32_t window);
     void mapWindow(uint32_t window);
     void unmapWindow(uint32_t window);
     void configure(uint32_t window, std::optional<int> x, std::optional<int> y,
@@ -134,8 +137,11 @@ private:
     void translate(void *generic, EventSink *sink);
     void initTopLevels();
     void selectRawKeys();
+    bool hasInputShapes();
 
     xcb_connection_t *conn_ = nullptr;
+    std::once_flag shapeChecked_;
+    bool inputShapes_ = false;
     std::string name_;
     std::string error_;
     uint32_t root_ = 0;
