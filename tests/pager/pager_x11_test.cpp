@@ -212,10 +212,14 @@ TEST_F(PagerTest, DraggingARectangleMovesTheWindowOntoTheNextDesk)
     auto [x0, y0] = view->rootPoint(10, 95);
     client.movePointer(x0, y0);
     client.buttonDown(1);
-    // The tracking rectangle follows the pointer from wherever tracking put it.
+    // The first step passes the motion threshold: tracking begins and puts the pointer on the
+    // rectangle, which then follows the pointer from there. The steps that count come after.
     for (int step = 1; step <= 10; ++step) {
         auto [x, y] = view->rootPoint(10 + step * 5, 95);
         client.movePointer(x, y);
+        if (step == 1) {
+            ASSERT_NE(client.waitForWindow("pmx tracking"), 0u) << "the drag never began";
+        }
     }
     client.buttonUp(1);
     ASSERT_TRUE(waitUntil([&] { return pmRect(client, alpha->frame)->x > 900; }, 5000))
