@@ -198,7 +198,7 @@ TEST(Frames, TheMinimizeButtonMakesAnIconAndADoubleClickOnItRestores)
     // The minimize button is the left one of the two at the right end of the title row.
     c.click(at.x + at.cx - kBorder - 2 * kButtonCx + kButtonCx / 2, at.titleY());
     SWP swp{};
-    ASSERT_TRUE(waitUntil([&] { return WinQueryWindowPos(s.frame, &swp) && (swp.fl & SWP_MINIMIZE); }));
+    ASSERT_TRUE(waitUntil([&] { return WinQueryWindowPos(s.frame, &swp) && (swp.fl & SWP_MINIMIZE) && swp.cx == 32; }));
     auto g = c.geometry(win);
     ASSERT_TRUE(g);
     const int ix = g->x + g->width / 2, iy = g->y + g->height / 2;

@@ -120,6 +120,9 @@ void minMaxChange(pmx::win::Window &w, SWP &swp)
         }
         announce(w, swp, SWP_MINIMIZE);
         setState(w, true, false);
+        // The controls go before the frame shrinks: the icon never shows a corner of its client,
+        // nor takes a click for it.
+        format(w.hwnd);
         setPlace(swp, w.minX, w.minY, WinQuerySysValue(HWND_DESKTOP, SV_CXICON),
                  WinQuerySysValue(HWND_DESKTOP, SV_CYICON));
         swp.fl |= SWP_MINIMIZE;
