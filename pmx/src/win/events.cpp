@@ -198,7 +198,11 @@ bool handleInternal(const QMSG &q)
         WinDestroyWindow(w->hwnd);
         return true;
     case PMXM_FOCUSIN:
-        if (input::topLevelOf(input::focus()) != input::topLevelOf(w->hwnd)) {
+        // The X focus came here from outside, unless it has moved on since (a late FocusIn of a
+        // focus change of ours, already followed by activating another program's window):
+        // believe only where the focus is now.
+        if (input::topLevelOf(input::focus()) != input::topLevelOf(w->hwnd) &&
+            input::topLevelOf(rt.display().focus()) == input::topLevelOf(w->hwnd)) {
             HWND top = input::topLevelOf(w->hwnd);
             auto t = rt.find(top);
             HWND target = t && t->focusSave && rt.find(t->focusSave) ? t->focusSave : w->hwnd;
