@@ -88,25 +88,23 @@ inline std::optional<PmRect> pmRect(Client& client, uint32_t win)
     return PmRect{g->x, g->pmY(), g->width, g->height};
 }
 
-// The largest child of the pager frame: its client window.
+// The client window of the pager frame (the child with id FID_CLIENT); 0 when it has none yet.
 inline uint32_t clientOf(Client& client, uint32_t frame)
 {
     xcb_connection_t* c = client.connection();
     xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, frame), nullptr);
     if (!tree)
         return 0;
-    uint32_t best = 0;
-    int bestArea = 0;
+    uint32_t found = 0;
     xcb_window_t* children = xcb_query_tree_children(tree);
-    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
-        auto g = client.geometry(children[i]);
-        if (g && g->width * g->height > bestArea) {
-            bestArea = g->width * g->height;
-            best = children[i];
-        }
+    for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
+        // A PM window publishes { flags, pid, tid, style, id, owner }: the client has id FID_CLIENT.
+        std::vector<uint32_t> info = client.propertyCardinals(children[i], "_PMX_INFO");
+        if (info.size() > 4 && info[4] == 0x8008)
+            found = children[i];
     }
     free(tree);
-    return best;
+    return found;
 }
 
 // The client of the pager frame once it has the scene's size of 150 by 120; 0 on timeout.
