@@ -41,13 +41,15 @@ void insert(Hooks &r, const Hook &h)
     r.list.insert(at, h);
 }
 
-std::vector<Hook> ofKind(LONG kind)
+// The entry points of the hooks of one kind, in calling order. Only the pointers are taken: this
+// runs for every message of the process.
+std::vector<PFN> ofKind(LONG kind)
 {
     auto &r = registry();
     std::lock_guard lock(r.mutex);
-    std::vector<Hook> out;
+    std::vector<PFN> out;
     for (const Hook &h : r.list)
-        if (h.kind == kind) out.push_back(h);
+        if (h.kind == kind) out.push_back(h.proc);
     return out;
 }
 
@@ -101,19 +103,19 @@ std::string keyFor(LONG kind, PFN proc)
 
 bool input(HAB hab, QMSG *msg, ULONG fs)
 {
-    for (const Hook &h : ofKind(HK_INPUT))
-        if (as<BOOL (*)(HAB, PQMSG, ULONG)>(h.proc)(hab, msg, fs)) return true;
+    for (PFN proc : ofKind(HK_INPUT))
+        if (as<BOOL (*)(HAB, PQMSG, ULONG)>(proc)(hab, msg, fs)) return true;
     return false;
 }
 
 void sendMsg(HAB hab, SMHSTRUCT *smh, BOOL interTask)
 {
-    for (const Hook &h : ofKind(HK_SENDMSG)) as<VOID (*)(HAB, PSMHSTRUCT, BOOL)>(h.proc)(hab, smh, interTask);
+    for (PFN proc : ofKind(HK_SENDMSG)) as<VOID (*)(HAB, PSMHSTRUCT, BOOL)>(proc)(hab, smh, interTask);
 }
 
 void lockup(HAB hab, HWND lockupFrame)
 {
-    for (const Hook &h : ofKind(HK_LOCKUP)) as<BOOL (*)(HAB, HWND)>(h.proc)(hab, lockupFrame);
+    for (PFN proc : ofKind(HK_LOCKUP)) as<BOOL (*)(HAB, HWND)>(proc)(hab, lockupFrame);
 }
 
 bool installsSystemHooks()
