@@ -483,6 +483,9 @@ TEST_F(Road, FloatRaisesThePager)
         client.click(g->x + g->width / 2, g->y + c.y);
         EXPECT_TRUE(waitUntil([&] { return focusIn(client, c.win); }));
         EXPECT_TRUE(waitUntil([&] { return above(client, pagerFrame, c.win); }));
+        // The click on a title bar began a move; its end raises the pager once more. Let it end
+        // before the next pass raises another window over the pager.
+        EXPECT_TRUE(waitUntil([&] { return client.findWindows("pmx tracking").empty(); }));
     }
 }
 
