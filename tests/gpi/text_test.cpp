@@ -105,7 +105,9 @@ INSTANTIATE_TEST_SUITE_P(Gpi, FaceNames,
         FaceCase{"9.WarpSans.Bold", "DejaVu Sans", "WarpSans", FONT_MATCH, false, true},
         FaceCase{"10.Tms Rmn", "DejaVu Serif", "Tms Rmn", FONT_MATCH, false, false},
         FaceCase{"10.System Monospaced", "DejaVu Sans Mono", "System Monospaced", FONT_MATCH, true, false},
-        FaceCase{"2.System VIO", "DejaVu Sans Mono", "System VIO", FONT_MATCH, true, false},
+        FaceCase{"2.System VIO", "Fixed", "System VIO", FONT_MATCH, true, false},
+        FaceCase{"6.System VIO", "Fixed", "System VIO", FONT_MATCH, true, false},
+        FaceCase{"8.System VIO", "DejaVu Sans Mono", "System VIO", FONT_MATCH, true, false},
         FaceCase{"12.Courier.Bold", "DejaVu Sans Mono", "Courier", FONT_MATCH, true, true},
         FaceCase{"11.DejaVu Serif", "DejaVu Serif", "DejaVu Serif", FONT_MATCH, false, false},
         FaceCase{"10.No Such Face Here", "DejaVu Sans", "System Proportional", FONT_DEFAULT, false, false}),
@@ -242,6 +244,28 @@ TEST(GpiCharStringAt, PutsTheBaselineOnThePointAndAdvances)
     EXPECT_EQ(box[TXTBOX_TOPLEFT].y, fm.lMaxAscender);
     EXPECT_EQ(box[TXTBOX_BOTTOMLEFT].y, -fm.lMaxDescender);
     EXPECT_EQ(box[TXTBOX_CONCAT].x, position.x - 10);
+}
+
+// The small "System VIO" sizes are bitmap strikes: every pixel a glyph touches takes the
+// text colour in full, none is blended, and each size keeps the line height of its cell.
+TEST(GpiCharString, SmallSystemVioSizesAreCrispBitmaps)
+{
+    struct Case { const char *font; LONG lineHeight; };
+    for (const Case c : {Case{"2.System VIO", 7}, Case{"4.System VIO", 10}, Case{"6.System VIO", 13}}) {
+        MemoryCanvas canvas(80, 20);
+        ASSERT_TRUE(pmx::gpi::selectFontNameSize(canvas.hps, c.font));
+        EXPECT_EQ(metricsOf(canvas.hps).lMaxBaselineExt, c.lineHeight) << c.font;
+        GpiSetColor(canvas.hps, CLR_BLUE);
+        POINTL at{2, 5};
+        GpiCharStringAt(canvas.hps, &at, 9, const_cast<PCH>("Terminal8"));
+        int solid = 0, other = 0;
+        for (uint32_t p : canvas.surface().px) {
+            if (p == 0x0000FF) ++solid;
+            else if (p != kWhite) ++other;
+        }
+        EXPECT_GT(solid, 20) << c.font;
+        EXPECT_EQ(other, 0) << c.font;
+    }
 }
 
 TEST(GpiCharString, BlendsAntiAliasedEdgesInTheCurrentColour)

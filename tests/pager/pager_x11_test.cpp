@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(windows.start());
-        pager.emplace(sceneConfig());
+        pager.emplace(config());
         pagerFrame = client.waitForWindow("Zevrindo");
         ASSERT_NE(pagerFrame, 0u);
         clientWindow = sceneClient(client, pagerFrame);
@@ -57,6 +57,8 @@ protected:
         static HAB hab = WinInitialize(0);
         return hab && WinPostMsg(clientWindow, UM_REDRAW, 0, 0);
     }
+
+    virtual std::vector<std::string> config() { return sceneConfig(); }
 
     bool movedBy(uint32_t frame, int dx, int dy)
     {
@@ -159,6 +161,31 @@ TEST_F(PagerTest, GoldenScene)
         std::ofstream((dir / "pager-scene.ppm").string(), std::ios::binary) << ppm.str();
         FAIL() << "the pager picture differs from golden/scene.ppm; see " << (dir / "pager-scene.ppm").string();
     }
+}
+
+// The scene with window titles, in the default pager font "2.System VIO".
+class TitledPagerTest : public PagerTest {
+protected:
+    std::vector<std::string> config() override { return sceneConfig({"ShowWindowText=1"}); }
+};
+
+// Titles are drawn with crisp glyphs: inside a window's rectangle every pixel is the
+// rectangle's colour or the text's black, none blended between them.
+TEST_F(TitledPagerTest, TitlesAreCrispGlyphs)
+{
+    // Alpha's rectangle on the desk in view, inside its outline.
+    int black = 0, other = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        black = other = 0;
+        for (int x = 5; x <= 17; ++x)
+            for (int y = 91; y <= 98; ++y) {
+                const uint32_t p = view->pixel(x, y);
+                if (p == 0x000000) ++black;
+                else if (p != kApp && p != kActiveApp) ++other;
+            }
+        return black > 4;
+    })) << "no title drawn";
+    EXPECT_EQ(other, 0) << "blended pixels in the title";
 }
 
 TEST_F(PagerTest, CursorKeysStepTheView)

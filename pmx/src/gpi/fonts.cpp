@@ -49,6 +49,34 @@ constexpr std::array<FaceAlias, 10> kFaceAliases = {{
 }};
 constexpr std::array<LONG, 10> kOtherFacePoints = {8, 10, 12, 14, 18, 24};
 
+// The small sizes of "System VIO" are bitmap fonts on PM, crisp at a few pixels. They are drawn
+// from the fixed bitmap faces of the X distribution (Debian's xfonts-base) at the nearest cell
+// size; the other sizes, and every size where those files are missing, use the outline face.
+constexpr const char *kBitmapFace = "System VIO";
+struct BitmapStrike {
+    LONG points;      // the PM size drawn with this strike
+    const char *file; // a misc-fixed face of this cell size (width x height)
+    LONG cellHeight;  // its line height in pixels
+};
+constexpr std::array<BitmapStrike, 5> kBitmapStrikes = {{
+    {2, "5x7.pcf.gz", 7},
+    {3, "5x8.pcf.gz", 8},
+    {4, "6x10.pcf.gz", 10},
+    {5, "6x12.pcf.gz", 12},
+    {6, "6x13.pcf.gz", 13},
+}};
+constexpr std::array<const char *, 3> kBitmapDirs = {
+    "/usr/share/fonts/X11/misc/", "/usr/share/fonts/misc/", "/usr/X11R6/lib/X11/fonts/misc/"};
+
+// The strike for a request: by line height where one is asked for, else by size.
+const BitmapStrike *findStrike(LONG decipoints, LONG maxBaselineExt)
+{
+    for (const BitmapStrike &strike : kBitmapStrikes)
+        if (maxBaselineExt > 0 ? strike.cellHeight == maxBaselineExt : strike.points * 10 == decipoints)
+            return &strike;
+    return nullptr;
+}
+
 // Code page 850, bytes 0x80 to 0xFF.
 constexpr std::array<char16_t, 128> kCp850 = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
@@ -140,6 +168,8 @@ public:
 
 private:
     FaceFile &faceFile(const std::string &family, bool bold, bool italic);
+    // The installed file of a bitmap strike; found is false where it is not installed.
+    FaceFile &bitmapFile(const BitmapStrike &strike, bool bold);
     Font *instance(const std::string &faceName, const std::string &familyName, FaceFile &file, double em,
                    LONG decipoints, bool bold, bool italic);
 
@@ -197,9 +227,56 @@ FaceFile &FontCache::faceFile(const std::string &family, bool bold, bool italic)
     return file;
 }
 
+FaceFile &FontCache::bitmapFile(const BitmapStrike &strike, bool bold)
+{
+    auto key = std::make_tuple(std::string("bitmap:") + strike.file, bold, false);
+    auto it = files_.find(key);
+    if (it != files_.end()) return it->second;
+    FaceFile &file = files_[key];
+    if (!library_) return file;
+    for (const char *dir : kBitmapDirs) {
+        const std::string path = std::string(dir) + strike.file;
+        FT_Face face = nullptr;
+        if (FT_New_Face(library_, path.c_str(), 0, &face) != 0) continue;
+        if (FT_IS_SCALABLE(face) || face->num_fixed_sizes < 1 || FT_Select_Size(face, 0) != 0) {
+            FT_Done_Face(face);
+            continue;
+        }
+        file.path = path;
+        file.family = face->family_name ? face->family_name : "Fixed";
+        file.found = true;
+        file.synthBold = bold;
+        file.master = face;
+        break;
+    }
+    return file;
+}
+
+// Pixel metrics of a bitmap strike: its cell.
+void setBitmapMetrics(Font &font, FT_Face face)
+{
+    const FT_Size_Metrics &m = face->size->metrics;
+    font.ascender = std::max<LONG>(1, m.ascender >> 6);
+    font.descender = std::max<LONG>(0, -m.descender >> 6);
+    font.emHeight = font.baselineExt();
+    font.externalLeading = 0;
+    font.maxCharInc = std::max<LONG>(1, m.max_advance >> 6);
+    font.aveCharWidth = font.maxCharInc;
+    font.fixedPitch = true;
+    font.xHeight = std::max<LONG>(1, font.ascender * 2 / 3);
+    font.underscoreSize = 1;
+    font.underscorePosition = 1;
+    font.strikeoutSize = 1;
+    font.strikeoutPosition = font.xHeight / 2;
+}
+
 // Pixel metrics of a new instance, from the face's design units.
 void setMetrics(Font &font, FT_Face face, double em)
 {
+    if (face && !FT_IS_SCALABLE(face)) {
+        setBitmapMetrics(font, face);
+        return;
+    }
     font.emHeight = std::lround(em);
     if (!face || face->units_per_EM == 0) {
         font.ascender = std::lround(em * 0.93);
@@ -249,7 +326,10 @@ Font *FontCache::instance(const std::string &faceName, const std::string &family
     font->decipoints = decipoints;
     FT_Face face = nullptr;
     if (library_ && !file.path.empty() && FT_New_Face(library_, file.path.c_str(), file.index, &face) == 0) {
-        FT_Set_Char_Size(face, 0, em26, 72, 72); // at 72 dpi a point is a pixel
+        if (FT_IS_SCALABLE(face))
+            FT_Set_Char_Size(face, 0, em26, 72, 72); // at 72 dpi a point is a pixel
+        else
+            FT_Select_Size(face, 0); // a bitmap file holds one strike
         if (file.synthItalic) {
             FT_Matrix shear{0x10000, 0x3800, 0, 0x10000}; // about 12 degrees
             FT_Set_Transform(face, &shear, nullptr);
@@ -292,7 +372,8 @@ const Glyph &FontCache::glyph(const Font &font, char32_t ch)
     g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0) return g;
     const FT_Bitmap &bm = slot->bitmap;
-    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return g;
+    const bool mono = bm.pixel_mode == FT_PIXEL_MODE_MONO; // a bitmap strike's glyph
+    if ((!mono && bm.pixel_mode != FT_PIXEL_MODE_GRAY) || bm.width == 0 || bm.rows == 0) return g;
     g.width = static_cast<int>(bm.width);
     g.height = static_cast<int>(bm.rows);
     g.left = slot->bitmap_left;
@@ -300,7 +381,13 @@ const Glyph &FontCache::glyph(const Font &font, char32_t ch)
     g.coverage.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.height));
     for (int r = 0; r < g.height; ++r) {
         const unsigned char *src = bm.buffer + static_cast<ptrdiff_t>(r) * bm.pitch;
-        std::memcpy(&g.coverage[static_cast<size_t>(r) * static_cast<size_t>(g.width)], src, static_cast<size_t>(g.width));
+        uint8_t *dest = &g.coverage[static_cast<size_t>(r) * static_cast<size_t>(g.width)];
+        if (!mono) {
+            std::memcpy(dest, src, static_cast<size_t>(g.width));
+            continue;
+        }
+        for (int c = 0; c < g.width; ++c)
+            dest[c] = (src[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0;
     }
     return g;
 }
@@ -328,9 +415,18 @@ const Font *FontCache::find(const FontSpec &want, bool *matched)
         faceName = familyName = kDefaultFace;
     }
     if (matched) *matched = found;
+    LONG decipoints = want.decipoints > 0 ? want.decipoints : kDefaultDecipoints;
+    if (found && !italic && equalNoCase(familyName, kBitmapFace)) {
+        const LONG askedHeight = want.maxBaselineExt > 0 ? want.maxBaselineExt : 0;
+        if (const BitmapStrike *strike = findStrike(decipoints, askedHeight)) {
+            FaceFile &bitmap = bitmapFile(*strike, bold);
+            if (bitmap.found)
+                return instance(faceName, familyName, bitmap, static_cast<double>(strike->cellHeight),
+                                strike->points * 10, bold, italic);
+        }
+    }
     FaceFile &file = faceFile(family, bold, italic);
 
-    LONG decipoints = want.decipoints > 0 ? want.decipoints : kDefaultDecipoints;
     double em = decipoints / 720.0 * kDpi;
     FT_Face master = file.master;
     if (master && master->units_per_EM) {
