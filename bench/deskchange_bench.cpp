@@ -20,6 +20,7 @@
 #include "shared/pagermsg.h"
 #include "shared/switchcmd.h"
 #include "startup/startup.h"
+#include "state/state.h"
 #include "switching/switchworker.h"
 #include "switching/viewmath.h"
 #include "windows/windowtable.h"

@@ -12,10 +12,10 @@
  */
 #include <os2.h>
 
+#include "shared/hookapi.h"
 #include "shared/pagermsg.h"
 #include "shared/switchcmd.h"
 
-#define HOOK_INTERFACE_VERSION 6
 #define SCAN_P 25                         /* the 'P' key: hotkey that grabs the pager */
 
 /* The state shared by all processes. */
@@ -34,7 +34,7 @@ PMX_SHARED static volatile HOOKSTATE HookState;
 
 /* Index i names the entry of ordinal i + 1. */
 extern "C" PMX_EXPORT const char* const pmx_ordinals[] = {
-    "INITHOOKS", "INPUTHOOK", "SENDMSGHOOK", "LOCKUPHOOK", "HOOKVERSION", NULL
+    HOOKEXPORTNAMES, NULL
 };
 
 /* TRUE when hwnd's parent is the desktop window. */
@@ -88,6 +88,13 @@ static BOOL hotkey(MPARAM mp1)
 }
 
 extern "C" {
+
+/* The exports, with the types the program binds them by. */
+PMX_EXPORT FNINITHOOKS INITHOOKS;
+PMX_EXPORT FNINPUTHOOK INPUTHOOK;
+PMX_EXPORT FNSENDMSGHOOK SENDMSGHOOK;
+PMX_EXPORT FNLOCKUPHOOK LOCKUPHOOK;
+PMX_EXPORT FNHOOKVERSION HOOKVERSION;
 
 /* Hands the hooks the pager client and five settings; keeps hwndLockup. */
 PMX_EXPORT VOID APIENTRY INITHOOKS(HWND hwndClient, ULONG floatOnTop, ULONG hotkeyMask,
@@ -157,7 +164,7 @@ PMX_EXPORT BOOL APIENTRY LOCKUPHOOK(HAB hab, HWND hwnd)
 /* The interface version the program checks. */
 PMX_EXPORT ULONG APIENTRY HOOKVERSION(VOID)
 {
-    return HOOK_INTERFACE_VERSION;
+    return HOOKINTERFACEVERSION;
 }
 
 }

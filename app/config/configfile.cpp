@@ -17,8 +17,6 @@
 #include <string.h>
 #include <unistd.h>
 
-CHAR configPath[CCHMAXPROGRAMPATH + 16];
-
 /* The system's local time; the default clock of the header's date. */
 static VOID localNow(struct tm *now)
 {

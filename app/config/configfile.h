@@ -14,8 +14,8 @@
 #include <time.h>
 
 #include "config/settings.h"
+#include "state/state.h"
 
-#define CCHMAXPROGRAMPATH 4096            /* room for any full path of this system */
 #define CONFIGFILENAME    "ZEVRINDO.INI"
 #define CCHCONFIGLINE     80              /* lines are read in pieces of at most 79 characters */
 
@@ -23,19 +23,6 @@
 #define CONFIG_READ    1    /* the file was read */
 #define CONFIG_CREATED 101  /* there was no readable file; a new one holds the current settings */
 #define CONFIG_FAILED  102  /* the file could neither be read nor created */
-
-/* The program's own full path, copied from argument 0 at start-up so that
- * Load Configuration rebuilds the same configPath. Defined by start-up. */
-extern CHAR programPath[CCHMAXPROGRAMPATH];
-
-/* The pager frame, NULLHANDLE until it exists; the writer stores its position
- * and size. Defined by start-up. */
-extern HWND hwndFrame;
-
-/* Full name of the configuration file: the directory of the path last given
- * to readConfig followed by "/ZEVRINDO.INI". Empty before the first
- * readConfig, and when that directory does not fit. */
-extern CHAR configPath[CCHMAXPROGRAMPATH + 16];
 
 /* The clock of the header's date: fills now with the local date and time.
  * Points to the system's local time; tests point it at a fixed clock. */

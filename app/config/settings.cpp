@@ -6,12 +6,6 @@
 
 #include <string.h>
 
-SETTINGS Settings;
-LONG panStepX;
-LONG panStepY;
-BOOL configChanged;
-BOOL titlebarChanged;
-
 const COLORNAME colorNames[COLORNAMECOUNT] = {
     { "White",      CLR_WHITE },
     { "Black",      CLR_BLACK },

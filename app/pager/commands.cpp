@@ -8,9 +8,7 @@
 #include "pager/pagerwnd.h"
 
 #include "resources/resource.h"
-#include "startup/startup.h"
-
-SWP savedFramePos;
+#include "state/state.h"
 
 VOID pagerCommand(MPARAM mp1)
 {

@@ -5,7 +5,7 @@
 #include "pager/geometry.h"
 
 #include "config/settings.h"
-#include "startup/startup.h"
+#include "state/state.h"
 #include "switching/viewmath.h"
 
 /* The distance from the virtual desktop's bottom edge to the screen's. */

@@ -14,7 +14,7 @@
 #include "resources/resource.h"
 #include "shared/pagermsg.h"
 #include "shared/switchcmd.h"
-#include "startup/startup.h"
+#include "state/state.h"
 #include "switching/switchqueue.h"
 #include "switching/switchworker.h"
 #include "windows/windowtable.h"

@@ -8,6 +8,9 @@
 
 #include <os2.h>
 
+#define PAGERFRAMEFLAGS (FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINBUTTON | \
+                         FCF_TASKLIST | FCF_ICON)  /* 0x481B */
+
 /* Window procedure of the class "Zevrindo", the pager client. */
 MRESULT EXPENTRY pagerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
@@ -18,10 +21,6 @@ MRESULT EXPENTRY aboutDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
  * current settings again; nothing while the hook library is not bound. */
 VOID suspendFollowFocus(VOID);
 VOID resumeFollowFocus(VOID);
-
-/* The frame's position and size as last recorded (after start-up and after
- * every Save Configuration). */
-extern SWP savedFramePos;
 
 /* WM_COMMAND of the popup and system menus (command in the low 16 bits of
  * mp1); unknown commands are ignored. */

@@ -11,7 +11,7 @@
 #include "config/settings.h"
 #include "pager/geometry.h"
 #include "shared/pagermsg.h"
-#include "startup/startup.h"
+#include "state/state.h"
 #include "windows/windowtable.h"
 
 #define TITLE_LCID 1

@@ -6,6 +6,9 @@
  */
 #include "startup/startup.h"
 
+#include "state/state.h"
+#include "system/system.h"
+
 #include <stddef.h>
 
 /* Entry point name by name; NULL when the library does not export it. */
@@ -38,16 +41,16 @@ ULONG bindHooks(VOID)
         return HOOKS_NOLIBRARY;
     }
 
-    pfnHookVersion = (PFNHOOKVERSION)queryHookEntry("HOOKVERSION");
+    pfnHookVersion = (PFNHOOKVERSION)queryHookEntry(HOOKNAME_HOOKVERSION);
     if (pfnHookVersion == NULL || pfnHookVersion() != HOOKINTERFACEVERSION)
         return refuseHooks();
 
     /* A library without all its entry points is no library of this version:
      * nothing is ever called through an empty address. */
-    pfnInitHooks = (PFNINITHOOKS)(PVOID)queryHookEntry("INITHOOKS");
-    pfnInputHook = queryHookEntry("INPUTHOOK");
-    pfnSendMsgHook = queryHookEntry("SENDMSGHOOK");
-    pfnLockupHook = queryHookEntry("LOCKUPHOOK");
+    pfnInitHooks = (PFNINITHOOKS)(PVOID)queryHookEntry(HOOKNAME_INITHOOKS);
+    pfnInputHook = queryHookEntry(HOOKNAME_INPUTHOOK);
+    pfnSendMsgHook = queryHookEntry(HOOKNAME_SENDMSGHOOK);
+    pfnLockupHook = queryHookEntry(HOOKNAME_LOCKUPHOOK);
     if (pfnInitHooks == NULL || pfnInputHook == NULL || pfnSendMsgHook == NULL ||
         pfnLockupHook == NULL)
         return refuseHooks();

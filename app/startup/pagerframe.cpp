@@ -6,6 +6,8 @@
 
 #include "pager/pagerwnd.h"
 #include "resources/resource.h"
+#include "state/state.h"
+#include "system/system.h"
 
 BOOL createPagerWindow(VOID)
 {

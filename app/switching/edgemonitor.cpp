@@ -10,9 +10,6 @@
 #include "shared/switchcmd.h"
 #include "switching/switchqueue.h"
 
-volatile LONG edgePaused;
-volatile SHORT edgeCount[4];
-
 VOID resetEdgeCounts(VOID)
 {
     edgeCount[EDGECOUNT_LEFT] = 0;

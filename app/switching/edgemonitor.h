@@ -1,22 +1,20 @@
 /*
  * edgemonitor.h - the edge-push monitor thread, which watches the pointer at
  * the screen edges and feeds edge commands to the switch worker.
- * edgePaused is declared with the settings (config/settings.h).
+ * edgeCount and edgePaused are run-wide state (state/state.h).
  */
 #ifndef ZEVRINDO_EDGEMONITOR_H
 #define ZEVRINDO_EDGEMONITOR_H
 
 #include <os2.h>
 
+#include "state/state.h"
+
 /* Indexes into edgeCount. */
 #define EDGECOUNT_LEFT   0
 #define EDGECOUNT_RIGHT  1
 #define EDGECOUNT_BOTTOM 2
 #define EDGECOUNT_TOP    3
-
-/* Consecutive polls that found the pointer on each edge; the switch worker
- * sets all four to 0 after every successful desk change. */
-extern volatile SHORT edgeCount[4];
 
 /* Thread procedure of the edge-push monitor; runs until the process ends. */
 VOID APIENTRY edgeMonitor(ULONG arg);

@@ -3,7 +3,7 @@
  */
 #include "switching/switchqueue.h"
 
-#include "startup/startup.h"
+#include "state/state.h"
 
 APIRET sendSwitchCommand(ULONG word)
 {

@@ -9,7 +9,7 @@
 #include "config/settings.h"
 #include "shared/pagermsg.h"
 #include "shared/switchcmd.h"
-#include "startup/startup.h"
+#include "state/state.h"
 #include "switching/edgemonitor.h"
 #include "windows/windowtable.h"
 

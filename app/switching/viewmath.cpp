@@ -7,10 +7,6 @@
 
 #include "config/settings.h"
 #include "shared/switchcmd.h"
-#include "startup/startup.h"
-
-volatile LONG viewX;
-volatile LONG viewY;
 
 /* The offset of one step in a direction given as a virtual key. */
 static VOID stepOffset(ULONG vkey, PLONG pdx, PLONG pdy)

@@ -11,12 +11,7 @@
 
 #include <os2.h>
 
-/* The view: distance from the virtual desktop's left edge to the screen's
- * left edge, and from its top edge to the screen's top edge (growing down).
- * Written only by the switch worker (and placed once when the pager is
- * created); read by the main thread without a lock. */
-extern volatile LONG viewX;
-extern volatile LONG viewY;
+#include "state/state.h"
 
 /* The offset (*pdx, *pdy) that an SC_EDGE, SC_JUMP, SC_ARROW or SC_HOTKEY
  * word asks for; (0, 0) for every other word and for unknown codes. Side

@@ -8,10 +8,6 @@
 #include <string.h>
 
 #include "shared/pagermsg.h"
-#include "startup/startup.h"
-
-WINDOWENTRY WindowTable[MAX_WINDOWS];
-USHORT windowCount;
 
 /* Copies text into a field of CCHWINDOWTEXT bytes, cut to 29 characters. */
 static VOID copyField(CHAR *field, PCSZ text)

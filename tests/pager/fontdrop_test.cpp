@@ -9,7 +9,7 @@
 #include "config/settings.h"
 #include "pager/geometry.h"
 #include "pager/render.h"
-#include "startup/startup.h"
+#include "state/state.h"
 
 #include <cstring>
 

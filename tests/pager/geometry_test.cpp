@@ -6,7 +6,7 @@
 
 #include "config/settings.h"
 #include "pager/geometry.h"
-#include "startup/startup.h"
+#include "state/state.h"
 #include "switching/viewmath.h"
 
 namespace {

@@ -3,7 +3,9 @@
 #include <os2.h>
 
 #include "harness.h"
-#include "startup/startup.h"
+#include "config/settings.h"
+#include "state/state.h"
+#include "system/system.h"
 
 #include <optional>
 #include <sstream>

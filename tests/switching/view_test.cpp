@@ -6,7 +6,7 @@
 
 #include "config/settings.h"
 #include "shared/switchcmd.h"
-#include "startup/startup.h"
+#include "state/state.h"
 #include "switching/edgemonitor.h"
 #include "switching/viewmath.h"
 

@@ -5,7 +5,9 @@
 #include <os2.h>
 
 #include "harness.h"
+#include "config/configfile.h"
 #include "startup/startup.h"
+#include "state/state.h"
 #include "windows/windowtable.h"
 
 #include <xcb/xcb.h>

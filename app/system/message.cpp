@@ -2,7 +2,7 @@
  * message.cpp - the program's message boxes: title "Zevrindo", parent and
  * owner HWND_DESKTOP, window id 0.
  */
-#include "startup/startup.h"
+#include "system/system.h"
 
 ULONG showMessage(PCSZ text, ULONG style)
 {

@@ -3,7 +3,9 @@
  * again later: the WPS desktop window by its title, and the priority of the
  * calling thread.
  */
-#include "startup/startup.h"
+#include "system/system.h"
+
+#include "state/state.h"
 
 #include <string.h>
 

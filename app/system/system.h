@@ -1,0 +1,27 @@
+/*
+ * system.h - what the program asks of the system from more than one place:
+ * its message boxes, the WPS desktop window by its title, and the priority
+ * of the calling thread. Start-up makes these calls first; the pager makes
+ * them again after the settings notebook and Load Configuration.
+ */
+#ifndef ZEVRINDO_SYSTEM_H
+#define ZEVRINDO_SYSTEM_H
+
+#include <os2.h>
+
+#define PROGRAMTITLE    "Zevrindo"   /* message box title, pager class */
+#define WORKERSTACKSIZE 32768        /* stack of every thread the program starts */
+#define CCHWPSTEXT      100          /* window texts compared with WPSName */
+
+/* Shows a message box titled "Zevrindo" with parent and owner HWND_DESKTOP
+ * and window id 0; returns the MBID_* answer. */
+ULONG showMessage(PCSZ text, ULONG style);
+
+/* The first top-level window, in z-order from the top, whose text equals
+ * WPSName byte for byte; NULLHANDLE when there is none. */
+HWND findWpsWindow(VOID);
+
+/* The calling thread's priority, class and level, from its TIB2. */
+ULONG queryThreadPriority(VOID);
+
+#endif
