@@ -61,6 +61,16 @@ void setWindowTextRecord(Window &w, const std::string &text)
 
 namespace {
 
+// The name the top-level cache holds for hwnd, once its properties were read.
+bool cachedName(HWND hwnd, std::string &text)
+{
+    bool cached = false;
+    Runtime::get().display().topLevels().read(hwnd, [&](const pmx::x11::TopLevelInfo &t) {
+        if ((cached = t.propsRead)) text = t.name;
+    });
+    return cached;
+}
+
 std::shared_ptr<Window> createRecord(HWND parent, const WindowClass &cls, const char *text, ULONG style, LONG x,
                                      LONG y, LONG cx, LONG cy, HWND owner, USHORT id)
 {
@@ -303,8 +313,7 @@ LONG APIENTRY WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer)
         wp.pszText = buf.data();
         WinSendMsg(hwnd, WM_QUERYWINDOWPARAMS, MPFROMP(&wp), nullptr);
         text = buf.data();
-    } else if (auto t = rt.display().topLevels().find(hwnd); t && t->propsRead) {
-        text = t->name;
+    } else if (cachedName(hwnd, text)) {
     } else if (rt.connected()) {
         auto name = rt.display().getString(hwnd, rt.display().atoms().NET_WM_NAME);
         if (!name) name = rt.display().getString(hwnd, rt.display().atoms().WM_NAME);

@@ -23,15 +23,15 @@ namespace pmx::win {
 bool topLevelGeometry(HWND hwnd, TopGeometry &out)
 {
     Runtime &rt = Runtime::get();
-    auto t = rt.display().topLevels().find(hwnd);
-    if (!t) return false;
-    out.x = t->x;
-    out.y = rt.screenCy() - t->y - t->height;
-    out.cx = t->width;
-    out.cy = t->height;
-    out.minimized = t->iconic || (t->pmFlags & pmx::x11::PMINFO_MINIMIZED);
-    out.visible = t->mapped;
-    return true;
+    const int screenCy = rt.screenCy();
+    return rt.display().topLevels().read(hwnd, [&](const pmx::x11::TopLevelInfo &t) {
+        out.x = t.x;
+        out.y = screenCy - t.y - t.height;
+        out.cx = t.width;
+        out.cy = t.height;
+        out.minimized = t.iconic || (t.pmFlags & pmx::x11::PMINFO_MINIMIZED);
+        out.visible = t.mapped;
+    });
 }
 
 void expectCurrentGeometry(Window &w)

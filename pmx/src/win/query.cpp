@@ -30,10 +30,7 @@ bool listedTopLevel(const pmx::x11::TopLevelInfo &t)
 
 std::vector<HWND> desktopChildrenTopFirst()
 {
-    std::vector<HWND> out;
-    for (const auto &t : Runtime::get().display().topLevels().topFirst())
-        if (listedTopLevel(t)) out.push_back(t.id);
-    return out;
+    return Runtime::get().display().topLevels().idsTopFirst(listedTopLevel);
 }
 
 std::vector<HWND> childrenTopFirst(HWND parent)
@@ -155,8 +152,9 @@ HWND APIENTRY WinQueryWindow(HWND hwnd, LONG cmd)
     case QW_OWNER:
     case QW_FRAMEOWNER: {
         if (auto w = rt.find(hwnd)) return w->owner;
-        if (auto t = rt.display().topLevels().find(hwnd)) return t->pmOwner;
-        return NULLHANDLE;
+        HWND owner = NULLHANDLE;
+        rt.display().topLevels().read(hwnd, [&](const pmx::x11::TopLevelInfo &t) { owner = t.pmOwner; });
+        return owner;
     }
     case QW_TOP: {
         auto kids = childrenTopFirst(hwnd);
@@ -183,8 +181,11 @@ HWND APIENTRY WinWindowFromID(HWND hwndParent, ULONG id)
             if (auto child = rt.find(c); child && child->id == id) return c;
         return NULLHANDLE;
     }
-    for (HWND c : childrenTopFirst(parent))
-        if (auto t = rt.display().topLevels().find(c); t && t->pmId == id) return c;
+    for (HWND c : childrenTopFirst(parent)) {
+        bool match = false;
+        rt.display().topLevels().read(c, [&](const pmx::x11::TopLevelInfo &t) { match = t.pmId == id; });
+        if (match) return c;
+    }
     return NULLHANDLE;
 }
 
@@ -206,7 +207,9 @@ BOOL APIENTRY WinIsWindowVisible(HWND hwnd)
             h = w->parent;
             continue;
         }
-        if (auto t = rt.display().topLevels().find(h)) return t->mapped ? TRUE : FALSE;
+        bool mapped = false;
+        if (rt.display().topLevels().read(h, [&](const pmx::x11::TopLevelInfo &t) { mapped = t.mapped; }))
+            return mapped ? TRUE : FALSE;
         auto g = rt.display().geometry(h);
         if (!g || !g->mapped) return FALSE;
         h = g->parent;
@@ -232,10 +235,10 @@ BOOL APIENTRY WinQueryWindowProcess(HWND hwnd, PPID ppid, PTID ptid)
     if (rt.find(hwnd)) {
         pid = static_cast<ULONG>(getpid());
         tid = 1;
-    } else if (auto t = rt.display().topLevels().find(hwnd)) {
-        pid = t->pid;
-        tid = t->pmTid ? t->pmTid : 1;
-    } else {
+    } else if (!rt.display().topLevels().read(hwnd, [&](const pmx::x11::TopLevelInfo &t) {
+                   pid = t.pid;
+                   tid = t.pmTid ? t.pmTid : 1;
+               })) {
         return FALSE;
     }
     if (ppid) *ppid = pid;

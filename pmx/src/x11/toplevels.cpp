@@ -1,114 +1,114 @@
 // toplevels.cpp - the top-level window cache (see toplevels.h).
 #include "x11/toplevels.h"
 
-#include <algorithm>
-
 namespace pmx::x11 {
 
-TopLevelInfo *TopLevels::locate(uint32_t id)
+void TopLevels::restack(List::iterator it, List::iterator pos)
 {
-    for (auto &t : list_)
-        if (t.id == id) return &t;
-    return nullptr;
+    if (it != pos) list_.splice(pos, list_, it);
 }
 
 void TopLevels::reset(std::vector<TopLevelInfo> bottomToTop)
 {
     std::lock_guard lock(mutex_);
-    list_ = std::move(bottomToTop);
+    list_.clear();
+    index_.clear();
+    for (auto &t : bottomToTop) {
+        // A window listed twice keeps its upper place.
+        if (auto old = index_.find(t.id); old != index_.end()) list_.erase(old->second);
+        index_[t.id] = list_.insert(list_.end(), std::move(t));
+    }
 }
 
 void TopLevels::created(const TopLevelInfo &info)
 {
     std::lock_guard lock(mutex_);
-    if (TopLevelInfo *t = locate(info.id)) {
-        *t = info;
+    if (auto it = index_.find(info.id); it != index_.end()) {
+        *it->second = info;
         return;
     }
-    list_.push_back(info);
+    index_[info.id] = list_.insert(list_.end(), info);
 }
 
 void TopLevels::destroyed(uint32_t id)
 {
     std::lock_guard lock(mutex_);
-    std::erase_if(list_, [id](const TopLevelInfo &t) { return t.id == id; });
+    auto it = index_.find(id);
+    if (it == index_.end()) return;
+    list_.erase(it->second);
+    index_.erase(it);
 }
 
-void TopLevels::configured(uint32_t id, int x, int y, int w, int h, uint32_t above, bool restack)
+void TopLevels::configured(uint32_t id, int x, int y, int w, int h, uint32_t above, bool restackIt)
 {
     std::lock_guard lock(mutex_);
-    auto it = std::find_if(list_.begin(), list_.end(), [id](auto &t) { return t.id == id; });
-    if (it == list_.end()) return;
-    it->x = x;
-    it->y = y;
-    it->width = w;
-    it->height = h;
-    if (!restack) return;
-    TopLevelInfo moved = *it;
-    list_.erase(it);
+    auto it = index_.find(id);
+    if (it == index_.end()) return;
+    TopLevelInfo &t = *it->second;
+    t.x = x;
+    t.y = y;
+    t.width = w;
+    t.height = h;
+    if (!restackIt) return;
     if (above == 0) {
-        list_.insert(list_.begin(), moved);
+        restack(it->second, list_.begin());
         return;
     }
-    auto sib = std::find_if(list_.begin(), list_.end(), [above](auto &t) { return t.id == above; });
-    if (sib == list_.end())
-        list_.push_back(moved);
+    auto sib = index_.find(above);
+    if (sib == index_.end() || sib->second == it->second)
+        restack(it->second, list_.end());
     else
-        list_.insert(sib + 1, moved);
+        restack(it->second, std::next(sib->second));
 }
 
 void TopLevels::mapped(uint32_t id, bool isMapped)
 {
     std::lock_guard lock(mutex_);
-    if (TopLevelInfo *t = locate(id)) {
-        t->mapped = isMapped;
-        if (isMapped) t->everMapped = true;
-    }
+    auto it = index_.find(id);
+    if (it == index_.end()) return;
+    it->second->mapped = isMapped;
+    if (isMapped) it->second->everMapped = true;
 }
 
 void TopLevels::moveLocally(uint32_t id, std::optional<int> x, std::optional<int> y,
                             std::optional<int> w, std::optional<int> h)
 {
     std::lock_guard lock(mutex_);
-    if (TopLevelInfo *t = locate(id)) {
-        if (x) t->x = *x;
-        if (y) t->y = *y;
-        if (w) t->width = *w;
-        if (h) t->height = *h;
-    }
+    auto it = index_.find(id);
+    if (it == index_.end()) return;
+    TopLevelInfo &t = *it->second;
+    if (x) t.x = *x;
+    if (y) t.y = *y;
+    if (w) t.width = *w;
+    if (h) t.height = *h;
 }
 
 void TopLevels::raiseLocally(uint32_t id, bool top)
 {
     std::lock_guard lock(mutex_);
-    auto it = std::find_if(list_.begin(), list_.end(), [id](auto &t) { return t.id == id; });
-    if (it == list_.end()) return;
-    TopLevelInfo moved = *it;
-    list_.erase(it);
-    if (top)
-        list_.push_back(moved);
-    else
-        list_.insert(list_.begin(), moved);
+    auto it = index_.find(id);
+    if (it == index_.end()) return;
+    restack(it->second, top ? list_.end() : list_.begin());
 }
 
 void TopLevels::update(uint32_t id, const std::function<void(TopLevelInfo &)> &change)
 {
     std::lock_guard lock(mutex_);
-    if (TopLevelInfo *t = locate(id)) change(*t);
+    auto it = index_.find(id);
+    if (it != index_.end()) change(*it->second);
 }
 
 std::optional<TopLevelInfo> TopLevels::find(uint32_t id) const
 {
-    std::lock_guard lock(mutex_);
-    for (auto &t : list_)
-        if (t.id == id) return t;
-    return std::nullopt;
+    std::optional<TopLevelInfo> out;
+    read(id, [&](const TopLevelInfo &t) { out = t; });
+    return out;
 }
 
 bool TopLevels::contains(uint32_t id) const
 {
     std::lock_guard lock(mutex_);
-    return std::any_of(list_.begin(), list_.end(), [id](auto &t) { return t.id == id; });
+    return index_.count(id) != 0;
 }
 
 std::vector<TopLevelInfo> TopLevels::topFirst() const
@@ -119,11 +119,7 @@ std::vector<TopLevelInfo> TopLevels::topFirst() const
 
 std::vector<uint32_t> TopLevels::idsTopFirst() const
 {
-    std::lock_guard lock(mutex_);
-    std::vector<uint32_t> ids;
-    ids.reserve(list_.size());
-    for (auto it = list_.rbegin(); it != list_.rend(); ++it) ids.push_back(it->id);
-    return ids;
+    return idsTopFirst([](const TopLevelInfo &) { return true; });
 }
 
 } // namespace pmx::x11

@@ -3,14 +3,18 @@
 // Kept current from the root's substructure and the windows' property events
 // (the pump thread writes, any thread reads), so that position queries and the
 // enumeration of top-level windows never cost a round trip per window.
+// Records are kept in X's stacking order and found by id in constant time;
+// readers look at a record in place (read) rather than copying it.
 // Coordinates are X's: root-relative, origin top-left.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pmx::x11 {
@@ -54,6 +58,7 @@ public:
     void reset(std::vector<TopLevelInfo> bottomToTop);
     void created(const TopLevelInfo &info);           // goes on top
     void destroyed(uint32_t id);
+    // above: the sibling it now lies on (0: the bottom); restack: whether the order changed.
     void configured(uint32_t id, int x, int y, int w, int h, uint32_t above, bool restack);
     void mapped(uint32_t id, bool isMapped);
     void moveLocally(uint32_t id, std::optional<int> x, std::optional<int> y,
@@ -61,16 +66,41 @@ public:
     void raiseLocally(uint32_t id, bool top);
     void update(uint32_t id, const std::function<void(TopLevelInfo &)> &change);
 
+    // Calls look(record) under the cache's lock, without copying; false when id is not cached.
+    // look must not call back into the cache.
+    template <typename Look> bool read(uint32_t id, Look &&look) const
+    {
+        std::lock_guard lock(mutex_);
+        auto it = index_.find(id);
+        if (it == index_.end()) return false;
+        look(static_cast<const TopLevelInfo &>(*it->second));
+        return true;
+    }
+    // A copy of the record of id.
     std::optional<TopLevelInfo> find(uint32_t id) const;
     bool contains(uint32_t id) const;
     // Top first, as PM enumerates.
     std::vector<TopLevelInfo> topFirst() const;
     std::vector<uint32_t> idsTopFirst() const;
+    // The ids, top first, of the records for which keep(record) is true (under the lock).
+    template <typename Keep> std::vector<uint32_t> idsTopFirst(Keep &&keep) const
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<uint32_t> ids;
+        ids.reserve(list_.size());
+        for (auto it = list_.rbegin(); it != list_.rend(); ++it)
+            if (keep(static_cast<const TopLevelInfo &>(*it))) ids.push_back(it->id);
+        return ids;
+    }
 
 private:
+    using List = std::list<TopLevelInfo>;
+    // Moves the record at it to just before pos (list_.end(): the top).
+    void restack(List::iterator it, List::iterator pos);
+
     mutable std::mutex mutex_;
-    std::vector<TopLevelInfo> list_; // bottom to top, as X stacks them
-    TopLevelInfo *locate(uint32_t id);
+    List list_; // bottom to top, as X stacks them
+    std::unordered_map<uint32_t, List::iterator> index_;
 };
 
 } // namespace pmx::x11
