@@ -2,8 +2,7 @@
 # Installs the Debian packages the build, the tests and a session need, when any is missing.
 set -euo pipefail
 packages=(cmake g++ pkg-config make
-  libxcb1-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-keysyms1-dev libxcb-image0-dev
-  libxcb-xtest0-dev libxcb-xinput-dev libxcb-xkb-dev libxcb-shm0-dev libxcb-shape0-dev libxcb-util-dev
+  libxcb1-dev libxcb-xtest0-dev libxcb-xinput-dev libxcb-xkb-dev libxcb-shm0-dev libxcb-shape0-dev
   libxcb-damage0-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libgtest-dev libbenchmark-dev

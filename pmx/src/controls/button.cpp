@@ -17,7 +17,6 @@ namespace {
 
 // Window words: QWL_USER for the program, then the button's state bits.
 constexpr LONG kStateWord = 4;
-constexpr ULONG kWindowWords = 8;
 constexpr ULONG kCheckMask = 0x3;
 constexpr ULONG kHilite = 0x4;    // drawn pressed
 constexpr ULONG kTracking = 0x8;  // button 1 went down on it; the pointer is captured
@@ -260,6 +259,9 @@ void paintButton(HWND hwnd)
         drawPushButton(hwnd, paint.hps(), paint.rect());
 }
 
+} // namespace
+
+// WC_BUTTON (see win/classes.h).
 MRESULT EXPENTRY buttonWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     switch (msg) {
@@ -359,15 +361,5 @@ MRESULT EXPENTRY buttonWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
-
-const bool registered = [] {
-    win::WindowClass cls;
-    cls.name = "#3";
-    cls.proc = buttonWndProc;
-    cls.cbWindowData = kWindowWords;
-    return win::Runtime::get().registerClass(cls);
-}();
-
-} // namespace
 
 } // namespace pmx::controls

@@ -254,6 +254,9 @@ void barPressed(Menu &m, MPARAM mp1)
     startBar(m.hwnd, index, true, 1);
 }
 
+} // namespace
+
+// WC_MENU (see win/classes.h).
 MRESULT EXPENTRY menuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (msg == WM_CREATE) {
@@ -328,13 +331,7 @@ MRESULT EXPENTRY menuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-const bool registered = [] {
-    win::WindowClass cls;
-    cls.name = "#4";
-    cls.proc = menuProc;
-    cls.style = CS_SYNCPAINT | CS_SAVEBITS;
-    return win::Runtime::get().registerClass(cls);
-}();
+namespace {
 
 // WinLoadMenu / WinCreateMenu: an action bar for a frame, otherwise a hidden pop-up owned by the window.
 HWND createFor(HWND hwnd, const res::MenuTemplate *tmpl, ULONG id)

@@ -16,7 +16,6 @@ namespace {
 
 // Window words: QWL_USER for the program, then the icon or bitmap handle.
 constexpr LONG kHandleWord = 4;
-constexpr ULONG kWindowWords = 8;
 constexpr ULONG kTypeMask = 0x3F;   // SS_* type values (SS_AUTOSIZE is 0x40)
 constexpr ULONG kTextFlags = 0xFF00; // DT_* bits kept in the style of SS_TEXT statics
 
@@ -113,6 +112,9 @@ void paintStatic(HWND hwnd)
     }
 }
 
+} // namespace
+
+// WC_STATIC (see win/classes.h).
 MRESULT EXPENTRY staticWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     switch (msg) {
@@ -157,15 +159,5 @@ MRESULT EXPENTRY staticWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
-
-const bool registered = [] {
-    win::WindowClass cls;
-    cls.name = "#5";
-    cls.proc = staticWndProc;
-    cls.cbWindowData = kWindowWords;
-    return win::Runtime::get().registerClass(cls);
-}();
-
-} // namespace
 
 } // namespace pmx::controls

@@ -1,8 +1,5 @@
-// classes.cpp - the preregistered frame classes, and activation of frames.
-//
-// WC_FRAME, WC_TITLEBAR, the icon-title class "#32765" and the frame's own
-// button classes exist in every pmx process from the moment the library is
-// loaded, as PM's public classes do.
+// classes.cpp - what the frame classes share: finding frames, activation of frames, and the
+// frame's part in WinSetWindowPos. (The classes themselves are in win/classes.cpp's table.)
 #include "frame/frame.h"
 
 #include "win/input.h"
@@ -11,36 +8,6 @@
 #include <mutex>
 
 namespace pmx::frame {
-
-namespace {
-
-void registerOne(const char *name, PFNWP proc, ULONG style, ULONG cbWindowData)
-{
-    pmx::win::WindowClass cls;
-    cls.name = name;
-    cls.proc = proc;
-    cls.style = style;
-    cls.cbWindowData = cbWindowData;
-    pmx::win::Runtime::get().registerClass(cls);
-}
-
-// Registration at load time, so that WinCreateWindow(WC_FRAME) works before any frame call.
-const bool registeredAtLoad = (registerClasses(), true);
-
-} // namespace
-
-void registerClasses()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        registerOne(kFrameClass, frameProc, CS_FRAME | CS_MOVENOTIFY, 0);
-        registerOne(kTitleBarClass, titleBarProc, CS_SIZEREDRAW, 4);
-        registerOne(kIconTitleClass, iconTitleProc, CS_SIZEREDRAW, 0);
-        registerOne(kSysMenuButtonClass, sysMenuButtonProc, CS_SIZEREDRAW, 0);
-        registerOne(kMinMaxClass, minMaxProc, CS_SIZEREDRAW, 4);
-    });
-    (void)registeredAtLoad;
-}
 
 void installMinMaxHandler()
 {

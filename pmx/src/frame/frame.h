@@ -31,8 +31,6 @@ enum : ULONG {
     PMXFM_SYNC = 0x0FD1,        // reformat and bring the icon title up to date on the owner thread
 };
 
-// Registers the frame classes once per process (also done at load time).
-void registerClasses();
 // Hands pmx's WinSetWindowPos the frame's SWP_MINIMIZE/SWP_MAXIMIZE/SWP_RESTORE handling (once).
 void installMinMaxHandler();
 

@@ -34,7 +34,6 @@ HWND APIENTRY WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreat
                                  PHWND phwndClient)
 {
     using namespace pmx::frame;
-    registerClasses();
     installMinMaxHandler();
     if (phwndClient) *phwndClient = NULLHANDLE;
     const ULONG fcf = pflCreateFlags ? *pflCreateFlags : 0;

@@ -2,12 +2,19 @@
 #include "win/runtime.h"
 
 #include "gpi/window_ps.h"
+#include "win/classes.h"
 #include "win/hooks.h"
 
 #include <cstdlib>
 #include <unistd.h>
 
 namespace pmx::win {
+
+Runtime::Runtime()
+{
+    for (const PreregisteredClass &c : preregisteredClasses())
+        classes_[c.name] = WindowClass{c.name, c.proc, c.style, c.cbWindowData};
+}
 
 Runtime &Runtime::get()
 {

@@ -97,7 +97,7 @@ public:
     void onDisplayLost() override;
 
 private:
-    Runtime() = default;
+    Runtime();
 
     std::recursive_mutex mutex_;
     x11::Display display_;

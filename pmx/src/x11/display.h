@@ -5,6 +5,10 @@
 // pmx code never calls xcb: it calls these methods, which take and return plain
 // values. Requests are sent without waiting unless a reply is needed; errors of
 // requests on windows that vanished are expected and dropped in the pump.
+//
+// Its parts live in one file each: connection.cpp (open, atoms, extensions, the
+// pump), translate.cpp (X events to Events), requests.cpp (windows, pointer,
+// focus, messages), properties.cpp and image.cpp (pixels to windows).
 #pragma once
 
 #include "x11/events.h"
@@ -28,6 +32,7 @@ struct Surface;
 namespace pmx::x11 {
 
 class Keymap;
+class EventTranslator;
 
 // Atoms pmx uses; interned once at open.
 struct Atoms {
@@ -132,7 +137,7 @@ public:
     void sync();
 
 private:
-    void pumpLoop();
+    friend class EventTranslator;
     void internAtoms();
     void translate(void *generic, EventSink *sink);
     void initTopLevels();

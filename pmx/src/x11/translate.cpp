@@ -1,0 +1,300 @@
+// translate.cpp - X events to pmx Events, one small handler per family of events.
+//
+// The pump thread reads an xcb event and calls the handler its type names in a table; the
+// handler fills an Event and says whether it goes on to the sink. Handlers keep the top-level
+// cache and the keyboard map current (both have their own locks) and touch nothing else:
+// what an event means to a window is decided by the window's owner thread.
+#include "x11/display.h"
+
+#include "x11/keymap.h"
+
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+#include <xcb/xproto.h>
+
+#include <array>
+#include <cstdlib>
+
+namespace pmx::x11 {
+
+namespace {
+
+// Button, motion, key and crossing events share their layout: fills what they have in common.
+template <typename T> void fillInput(Event &e, const T *p)
+{
+    e.window = p->event;
+    e.x = p->event_x;
+    e.y = p->event_y;
+    e.rootX = p->root_x;
+    e.rootY = p->root_y;
+    e.state = p->state;
+    e.time = p->time;
+}
+
+} // namespace
+
+// The handlers; a friend of Display for the pump's private state.
+class EventTranslator {
+public:
+    // Returns whether the event, filled into e, goes to the sink.
+    using Handler = bool (*)(Display &, const xcb_generic_event_t *, Event &);
+
+    static bool button(Display &, const xcb_generic_event_t *ev, Event &e)
+    {
+        auto *b = reinterpret_cast<const xcb_button_press_event_t *>(ev);
+        e.kind = (ev->response_type & 0x7f) == XCB_BUTTON_PRESS ? EventKind::ButtonPress : EventKind::ButtonRelease;
+        fillInput(e, b);
+        e.button = b->detail;
+        return true;
+    }
+
+    static bool motion(Display &, const xcb_generic_event_t *ev, Event &e)
+    {
+        e.kind = EventKind::Motion;
+        fillInput(e, reinterpret_cast<const xcb_motion_notify_event_t *>(ev));
+        return true;
+    }
+
+    static bool key(Display &d, const xcb_generic_event_t *ev, Event &e)
+    {
+        auto *k = reinterpret_cast<const xcb_key_press_event_t *>(ev);
+        e.kind = (ev->response_type & 0x7f) == XCB_KEY_PRESS ? EventKind::KeyPress : EventKind::KeyRelease;
+        fillInput(e, k);
+        e.keycode = k->detail;
+        e.key = d.keymap().translate(k->detail, k->state);
+        return true;
+    }
+
+    static bool crossing(Display &, const xcb_generic_event_t *ev, Event &e)
+    {
+        e.kind = (ev->response_type & 0x7f) == XCB_ENTER_NOTIFY ? EventKind::Enter : EventKind::Leave;
+        fillInput(e, reinterpret_cast<const xcb_enter_notify_event_t *>(ev));
+        return true;
+    }
+
+    static bool expose(Display &, const xcb_generic_event_t *ev, Event &e)
+    {
+        auto *x = reinterpret_cast<const xcb_expose_event_t *>(ev);
+        e.kind = EventKind::Expose;
+        e.window = x->window;
+        e.x = x->x;
+        e.y = x->y;
+        e.width = x->width;
+        e.height = x->height;
+        return true;
+    }
+
+    static bool create(Display &d, const xcb_generic_event_t *ev, Event &e)
+    {
+        auto *c = reinterpret_cast<const xcb_create_notify_event_t *>(ev);
+        if (c->parent != d.root_) return false;
+        TopLevelInfo info;
+        info.id = c->window;
+        info.x = c->x;
+        info.y = c->y;
+        info.width = c->width;
+        info.height = c->height;
+        info.overrideRedirect = c->override_redirect;
+        d.selectForeignEvents(c->window);
+        d.readProperties(c->window, info);
+        d.topLevels_.created(info);
+        e.kind = EventKind::Create;
+        e.window = c->window;
+        e.parent = c->parent;
+        e.x = c->x;
+        e.y = c->y;
+        e.width = c->width;
+        e.height = c->height;
+        e.overrideRedirect = c->override_redirect;
+        return true;
+    }
+
+    static bool destroy(Display &d, const xcb_generic_event_t *ev, Event &e)
+    {
+        auto *x = reinterpret_cast<const xcb_destroy_notify_event_t *>(ev);
+        if (x->event == d.root_) d.topLevels_.destroyed(x->window);
+        else if (d.topLevels_.contains(x->window)) return false; // the root's copy carries it
+        e.kind = EventKind::Destroy;
+        e.window = x->window;
+        e.parent = x->event;
+        return true;
+    }
+
+    static bool configure(Display &d, const xcb_generic_event_t *ev, Event &e)
+    {
+        auto *c = reinterpret_cast<const xcb_configure_notify_event_t *>(ev);
+        if (c->event == d.root_)
+            d.topLevels_.configured(c->window, c->x, c->y, c->width, c->height, c->above_sibling, true);
+        else if (d.topLevels_.contains(c->window))
+            return false; // the root's copy of the event carries it
+        e.parent = c->event;
+        e.kind = EventKind::Configure;
+        e.window = c->window;
+        e.x = c->x;
+        e.y = c->y;
+        e.width = c->width;
+        e.height = c->height;
+        e.above = c->above_sibling;
+        e.overrideRedirect = c->override_redirect;
+        return true;
+    }
+
+    static bool map(Display &d, const xcb_generic_event_t *ev, Event &e)
+    {
+        // Map and unmap events carry (event, window) at the same place.
+        auto *m = reinterpret_cast<const xcb_map_notify_event_t *>(ev);
+        const bool mapped = (ev->response_type & 0x7f) == XCB_MAP_NOTIFY;
+        if (m->event == d.root_) d.topLevels_.mapped(m->window, mapped);
+        else if (d.topLevels_.contains(m->window)) return false;
+        e.kind = mapped ? EventKind::Map : EventKind::Unmap;
+        e.window = m->window;
+        e.parent = m->event;
+        return true;
+    }
+
+    static bool reparent(Display &d, const xcb_generic_event_t *ev, Event &e)
+    {
+        auto *r = reinterpret_cast<const xcb_reparent_notify_event_t *>(ev);
+        if (r->event == d.root_) {
+            if (r->parent == d.root_) {
+                TopLevelInfo info;
+                info.id = r->window;
+                info.x = r->x;
+                info.y = r->y;
+                if (auto g = d.geometry(r->window)) {
+                    info.width = g->width;
+                    info.height = g->height;
+                    info.mapped = info.everMapped = g->mapped;
+                }
+                d.readProperties(r->window, info);
+                d.topLevels_.created(info);
+            } else {
+                d.topLevels_.destroyed(r->window);
+            }
+        }
+        e.kind = EventKind::Reparent;
+        e.window = r->window;
+        e.parent = r->parent;
+        e.x = r->x;
+        e.y = r->y;
+        return true;
+    }
+
+    static bool property(Display &d, const xcb_generic_event_t *ev, Event &e)
+    {
+        auto *p = reinterpret_cast<const xcb_property_notify_event_t *>(ev);
+        if (p->window != d.root_ && d.topLevels_.contains(p->window) && isTopLevelProperty(d.atoms_, p->atom)) {
+            TopLevelInfo fresh;
+            d.readProperties(p->window, fresh);
+            d.topLevels_.update(p->window, [&](TopLevelInfo &t) {
+                // Geometry and map state come from the structure events, the rest is new.
+                TopLevelInfo merged = fresh;
+                merged.id = t.id;
+                merged.x = t.x;
+                merged.y = t.y;
+                merged.width = t.width;
+                merged.height = t.height;
+                merged.mapped = t.mapped;
+                merged.everMapped = t.everMapped || fresh.iconic;
+                merged.overrideRedirect = t.overrideRedirect;
+                t = merged;
+            });
+        }
+        e.kind = EventKind::Property;
+        e.window = p->window;
+        e.atom = p->atom;
+        return true;
+    }
+
+    static bool clientMessage(Display &d, const xcb_generic_event_t *ev, Event &e)
+    {
+        auto *c = reinterpret_cast<const xcb_client_message_event_t *>(ev);
+        if (c->type == d.atoms_.PMX_WAKE) return false;
+        e.kind = EventKind::ClientMessage;
+        e.window = c->window;
+        e.atom = c->type;
+        for (int i = 0; i < 5; ++i) e.data[i] = c->data.data32[i];
+        return true;
+    }
+
+    static bool focus(Display &, const xcb_generic_event_t *ev, Event &e)
+    {
+        auto *f = reinterpret_cast<const xcb_focus_in_event_t *>(ev);
+        if (f->mode == XCB_NOTIFY_MODE_GRAB || f->mode == XCB_NOTIFY_MODE_UNGRAB) return false;
+        if (f->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
+        e.kind = (ev->response_type & 0x7f) == XCB_FOCUS_IN ? EventKind::FocusIn : EventKind::FocusOut;
+        e.window = f->event;
+        return true;
+    }
+
+    static bool mapping(Display &d, const xcb_generic_event_t *, Event &)
+    {
+        d.keymap().reload();
+        return false;
+    }
+
+    // XInput 2 raw events: keys and button presses anywhere on the display.
+    static bool generic(Display &d, const xcb_generic_event_t *ev, Event &e)
+    {
+        auto *g = reinterpret_cast<const xcb_ge_generic_event_t *>(ev);
+        if (d.xinputOpcode_ == 0 || g->extension != d.xinputOpcode_) return false;
+        if (g->event_type == XCB_INPUT_RAW_BUTTON_PRESS) {
+            auto *raw = reinterpret_cast<const xcb_input_raw_button_press_event_t *>(ev);
+            e.kind = EventKind::RawButtonPress;
+            e.button = static_cast<int>(raw->detail);
+            e.time = raw->time;
+            return true;
+        }
+        if (g->event_type != XCB_INPUT_RAW_KEY_PRESS && g->event_type != XCB_INPUT_RAW_KEY_RELEASE) return false;
+        auto *raw = reinterpret_cast<const xcb_input_raw_key_press_event_t *>(ev);
+        e.kind = g->event_type == XCB_INPUT_RAW_KEY_PRESS ? EventKind::RawKeyPress : EventKind::RawKeyRelease;
+        e.keycode = static_cast<uint8_t>(raw->detail);
+        e.time = raw->time;
+        return true;
+    }
+
+    // The handler of each core event type; none for errors (type 0: a request on a window that
+    // vanished, expected) and for events pmx does not use.
+    static constexpr std::array<Handler, 128> table()
+    {
+        std::array<Handler, 128> t{};
+        t[XCB_BUTTON_PRESS] = t[XCB_BUTTON_RELEASE] = button;
+        t[XCB_MOTION_NOTIFY] = motion;
+        t[XCB_KEY_PRESS] = t[XCB_KEY_RELEASE] = key;
+        t[XCB_ENTER_NOTIFY] = t[XCB_LEAVE_NOTIFY] = crossing;
+        t[XCB_EXPOSE] = expose;
+        t[XCB_CREATE_NOTIFY] = create;
+        t[XCB_DESTROY_NOTIFY] = destroy;
+        t[XCB_CONFIGURE_NOTIFY] = configure;
+        t[XCB_MAP_NOTIFY] = t[XCB_UNMAP_NOTIFY] = map;
+        t[XCB_REPARENT_NOTIFY] = reparent;
+        t[XCB_PROPERTY_NOTIFY] = property;
+        t[XCB_CLIENT_MESSAGE] = clientMessage;
+        t[XCB_FOCUS_IN] = t[XCB_FOCUS_OUT] = focus;
+        t[XCB_MAPPING_NOTIFY] = mapping;
+        t[XCB_GE_GENERIC] = generic;
+        return t;
+    }
+
+private:
+    // The properties the top-level cache keeps.
+    static bool isTopLevelProperty(const Atoms &a, uint32_t atom)
+    {
+        return atom == a.WM_NAME || atom == a.NET_WM_NAME || atom == a.WM_CLASS || atom == a.WM_STATE ||
+               atom == a.PMX_INFO || atom == a.PMX_CLASS || atom == a.PMX_SWITCH || atom == a.WM_TRANSIENT_FOR ||
+               atom == a.NET_WM_PID;
+    }
+};
+
+void Display::translate(void *generic, EventSink *sink)
+{
+    static constexpr auto handlers = EventTranslator::table();
+    auto *ev = static_cast<const xcb_generic_event_t *>(generic);
+    EventTranslator::Handler handler = handlers[ev->response_type & 0x7f];
+    if (!handler) return;
+    Event e;
+    e.sendEvent = (ev->response_type & 0x80) != 0;
+    if (handler(*this, ev, e) && sink) sink->onXEvent(e);
+}
+
+} // namespace pmx::x11
