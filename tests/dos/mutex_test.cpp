@@ -140,3 +140,38 @@ TEST(MutexNames, OwnershipIsSharedWithAnotherProcess)
     EXPECT_EQ(DosReleaseMutexSem(hmtx), NO_ERROR);
     EXPECT_EQ(DosCloseMutexSem(hmtx), NO_ERROR);
 }
+
+TEST(MutexNames, AKilledOwnerLeavesTheSemaphoreToTheNextRequest)
+{
+    // A request that already waits gets the semaphore as soon as the owning process is killed,
+    // and so do later requests; the name is free again once the last user closes it.
+    auto owner = dostest::startHelper({ "hold-owned", "\\SEM32\\MUTEX_DEATH" });
+    ASSERT_TRUE(dostest::waitForOutput(owner, "held 0 \n"));
+    HMTX hmtx = 0;
+    ASSERT_EQ(DosOpenMutexSem("\\SEM32\\MUTEX_DEATH", &hmtx), NO_ERROR);
+    EXPECT_EQ(DosRequestMutexSem(hmtx, 20), ERROR_TIMEOUT);
+
+    std::promise<APIRET> got;
+    std::promise<pid_t> started;
+    DosThread waiter([&] {
+        started.set_value(gettid());
+        APIRET rc = DosRequestMutexSem(hmtx, SEM_INDEFINITE_WAIT);
+        got.set_value(rc);
+        if (rc == NO_ERROR)
+            DosReleaseMutexSem(hmtx);
+    });
+    auto result = got.get_future();
+    ASSERT_TRUE(dostest::waitUntilBlocked(started.get_future().get()));
+    owner.kill(SIGKILL);
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(result.get(), NO_ERROR);
+    ASSERT_TRUE(waiter.join());
+    ASSERT_TRUE(owner.wait(10000));
+
+    EXPECT_EQ(DosRequestMutexSem(hmtx, SEM_IMMEDIATE_RETURN), NO_ERROR);
+    EXPECT_EQ(DosReleaseMutexSem(hmtx), NO_ERROR);
+    EXPECT_EQ(DosCloseMutexSem(hmtx), NO_ERROR);
+    ASSERT_EQ(DosCreateMutexSem("\\SEM32\\MUTEX_DEATH", &hmtx, 0, FALSE), NO_ERROR);
+    EXPECT_EQ(dostest::runHelper({ "request-mutex", "\\SEM32\\MUTEX_DEATH", "0" }), "0 0 0 \n");
+    EXPECT_EQ(DosCloseMutexSem(hmtx), NO_ERROR);
+}

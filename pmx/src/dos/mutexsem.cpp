@@ -5,20 +5,30 @@
 // one ("\SEM32\...") also holds its name file (names.h) for as long as it is
 // open in the creating process, so a second create anywhere answers
 // ERROR_DUPLICATE_NAME. Another process that opens the name shares the lock:
-// whichever process owns the semaphore holds a lock on the name file's owner
-// byte, taken on the first request and dropped on the last release.
+// the name file holds a process-shared, robust futex mutex (mapped into every
+// process that has the name open), which the owning thread takes on the first
+// request and gives back on the last release. Taking and giving it back costs
+// no system call while nobody else wants it, and the kernel frees it when its
+// holder dies in any way.
 #include "dos/handles.h"
 #include "dos/names.h"
 #include "dos/threads.h"
 
 #include <os2.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <map>
 #include <mutex>
+#include <pthread.h>
 #include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace pmx::dos {
 
@@ -29,6 +39,74 @@ using Clock = std::chrono::steady_clock;
 constexpr ULONG kMaxRequests = 65535;
 constexpr std::string_view kPrefix = "\\SEM32\\";
 
+// What a named semaphore's file holds: the lock shared by every process with the name open.
+struct SharedLock {
+    std::atomic<uint32_t> ready; // kReady once the creator has set the mutex up
+    pthread_mutex_t mutex;       // process-shared and robust
+};
+constexpr uint32_t kReady = 0x504D5853; // "PMXS"
+constexpr size_t kSharedBytes = 4096;
+static_assert(sizeof(SharedLock) <= kSharedBytes);
+
+// A mapping of a name file's SharedLock.
+class SharedMapping {
+public:
+    SharedMapping() = default;
+    SharedMapping(const SharedMapping &) = delete;
+    SharedMapping &operator=(const SharedMapping &) = delete;
+    ~SharedMapping()
+    {
+        if (lock_)
+            munmap(lock_, kSharedBytes);
+    }
+
+    // The creator: sizes the (fresh) file and sets the mutex up.
+    bool create(int fd)
+    {
+        if (ftruncate(fd, kSharedBytes) != 0 || !map(fd))
+            return false;
+        pthread_mutexattr_t attr;
+        pthread_mutexattr_init(&attr);
+        pthread_mutexattr_setpshared(&attr, PTHREAD_PROCESS_SHARED);
+        pthread_mutexattr_setrobust(&attr, PTHREAD_MUTEX_ROBUST);
+        const bool done = pthread_mutex_init(&lock_->mutex, &attr) == 0;
+        pthread_mutexattr_destroy(&attr);
+        if (done)
+            lock_->ready.store(kReady, std::memory_order_release);
+        return done;
+    }
+
+    // Another process: maps the creator's lock, waiting a moment for a creator that is still
+    // setting it up.
+    bool attach(int fd)
+    {
+        for (int tries = 0; tries < 1000; ++tries) {
+            struct stat st {};
+            if (fstat(fd, &st) != 0)
+                return false;
+            if (st.st_size >= static_cast<off_t>(kSharedBytes) && (lock_ || map(fd)) &&
+                lock_->ready.load(std::memory_order_acquire) == kReady)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    pthread_mutex_t *mutex() const { return lock_ ? &lock_->mutex : nullptr; }
+
+private:
+    bool map(int fd)
+    {
+        void *p = mmap(nullptr, kSharedBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (p == MAP_FAILED)
+            return false;
+        lock_ = static_cast<SharedLock *>(p);
+        return true;
+    }
+
+    SharedLock *lock_ = nullptr;
+};
+
 struct MutexSem {
     std::mutex mutex;
     std::condition_variable released;
@@ -36,8 +114,9 @@ struct MutexSem {
     ULONG count = 0;
     ULONG waiters = 0;
     ULONG opens = 1;
-    std::string name; // canonical; empty for an anonymous semaphore
-    NameFile file;    // the name file of a named semaphore
+    std::string name;     // canonical; empty for an anonymous semaphore
+    NameFile file;        // the name file of a named semaphore
+    SharedMapping shared; // its lock shared with other processes
 };
 
 struct MutexRegistry {
@@ -53,21 +132,29 @@ MutexRegistry& registry()
     return *instance;
 }
 
-// Takes the cross-process owner lock of a named semaphore before the deadline.
-bool lockOwnerByte(int fd, bool forever, Clock::time_point deadline)
+// Takes the lock shared with other processes before the deadline. A holder that died with it
+// held leaves it to the next taker, who makes it usable again.
+bool lockShared(pthread_mutex_t *mutex, bool forever, Clock::time_point deadline)
 {
-    if (forever)
-        return waitLockByte(fd, kOwnerByte, LockKind::Write);
-    auto pause = std::chrono::milliseconds(1);
-    for (;;) {
-        if (tryLockByte(fd, kOwnerByte, LockKind::Write))
-            return true;
-        auto now = Clock::now();
-        if (now >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, std::chrono::milliseconds(10));
+    int rc;
+    if (forever) {
+        rc = pthread_mutex_lock(mutex);
+    } else if (Clock::now() >= deadline) {
+        rc = pthread_mutex_trylock(mutex);
+    } else {
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
+        timespec until {};
+        clock_gettime(CLOCK_MONOTONIC, &until);
+        const long long ns = until.tv_nsec + std::max<long long>(left.count(), 0);
+        until.tv_sec += static_cast<time_t>(ns / 1000000000);
+        until.tv_nsec = static_cast<long>(ns % 1000000000);
+        do
+            rc = pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, &until);
+        while (rc == EINTR);
     }
+    if (rc == EOWNERDEAD)
+        rc = pthread_mutex_consistent(mutex);
+    return rc == 0;
 }
 
 } // namespace
@@ -94,9 +181,11 @@ APIRET APIENTRY DosCreateMutexSem(PCSZ pszName, PHMTX phmtx, ULONG flAttr, BOOL3
         case NameFile::Result::Duplicate: return ERROR_DUPLICATE_NAME;
         default: return ERROR_NOT_ENOUGH_MEMORY;
         }
+        if (!sem->shared.create(sem->file.fd()))
+            return ERROR_NOT_ENOUGH_MEMORY;
     }
     if (fState) {
-        if (sem->file.valid() && !waitLockByte(sem->file.fd(), kOwnerByte, LockKind::Write))
+        if (sem->file.valid() && !lockShared(sem->shared.mutex(), true, Clock::now()))
             return ERROR_NOT_ENOUGH_MEMORY;
         sem->owner = currentTid();
         sem->count = 1;
@@ -136,7 +225,7 @@ APIRET APIENTRY DosOpenMutexSem(PCSZ pszName, PHMTX phmtx)
     // Held by another process: share its lock through the name file.
     auto sem = std::make_shared<MutexSem>();
     sem->name = name;
-    if (NameFile::attach(name, sem->file) != NameFile::Result::Done)
+    if (NameFile::attach(name, sem->file) != NameFile::Result::Done || !sem->shared.attach(sem->file.fd()))
         return ERROR_SEM_NOT_FOUND;
     HMTX handle = reg.handles.add(sem);
     reg.names[name] = handle;
@@ -174,7 +263,7 @@ APIRET APIENTRY DosRequestMutexSem(HMTX hmtx, ULONG ulTimeout)
     // The process's claim is settled; now the claim against other processes.
     ++sem->waiters;
     lock.unlock();
-    bool locked = lockOwnerByte(sem->file.fd(), forever, deadline);
+    bool locked = lockShared(sem->shared.mutex(), forever, deadline);
     lock.lock();
     --sem->waiters;
     if (locked)
@@ -195,7 +284,7 @@ APIRET APIENTRY DosReleaseMutexSem(HMTX hmtx)
         return ERROR_NOT_OWNER;
     if (--sem->count == 0) {
         if (sem->file.valid())
-            tryLockByte(sem->file.fd(), kOwnerByte, LockKind::None);
+            pthread_mutex_unlock(sem->shared.mutex());
         sem->owner = 0;
         sem->released.notify_one();
     }

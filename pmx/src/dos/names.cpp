@@ -201,6 +201,14 @@ NameFile::Result NameFile::create(const std::string& canonical, NameFile& out)
         }
         // The previous holder may have unlinked the file between our open and
         // our lock; the name is ours only if the path still leads to this file.
+        // A file that a dead holder left with content (a named mutex's shared lock) may still
+        // be in use by processes that had it open: the new holder starts on a fresh file.
+        struct stat st {};
+        if (stillLinked(fd, *path) && fstat(fd, &st) == 0 && st.st_size > 0) {
+            unlink(path->c_str());
+            close(fd);
+            continue;
+        }
         if (stillLinked(fd, *path)) {
             out = NameFile();
             out.fd_ = fd;

@@ -42,9 +42,8 @@ bool waitLockByte(int fd, off_t byte, LockKind kind);
 // True when another open file description holds a lock on the byte.
 bool byteLockedElsewhere(int fd, off_t byte);
 
-// Lock bytes of a name file.
-inline constexpr off_t kNameByte = 0;  // held by the creator while the name exists
-inline constexpr off_t kOwnerByte = 1; // held by the process owning a named mutex
+// The lock byte of a name file, held by the creator while the name exists.
+inline constexpr off_t kNameByte = 0;
 
 // One open name file: either the creator's hold on the name, or another
 // process's attachment to a name that someone holds.
