@@ -12,9 +12,12 @@
 #include "config/configfile.h"
 
 #include <ctype.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <stddef.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 /* The system's local time; the default clock of the header's date. */
@@ -329,10 +332,49 @@ static VOID writeConfigLines(FILE *file, SETTINGS *s, PCSZ date)
     }
 }
 
+/* Creates the temporary file beside configPath that the writer fills: a new
+ * file of its own, made exclusively and never through a link (in a directory
+ * that others may write into, whatever they planted there is left alone),
+ * with the mode of the file it is to replace. Its name goes into tempPath. */
+static FILE *createTempFile(CHAR *tempPath, size_t cbTempPath)
+{
+    struct stat old;
+    BOOL keepMode = stat(configPath, &old) == 0 && S_ISREG(old.st_mode);
+    mode_t mode = keepMode ? (old.st_mode & 0777) : 0666;
+    int attempt;
+
+    for (attempt = 0; attempt < 100; attempt++) {
+        int fd;
+        FILE *file;
+
+        snprintf(tempPath, cbTempPath, "%s.%ld-%d.tmp", configPath, (long)getpid(), attempt);
+        fd = open(tempPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return NULL;
+        }
+        /* The creation mode passed through the umask; the old file's mode is
+         * kept as it was. */
+        if (keepMode && fchmod(fd, mode) != 0) {
+            close(fd);
+            unlink(tempPath);
+            return NULL;
+        }
+        file = fdopen(fd, "wb");
+        if (file == NULL) {
+            close(fd);
+            unlink(tempPath);
+        }
+        return file;
+    }
+    return NULL;
+}
+
 int writeConfig(VOID)
 {
     SETTINGS pending;
-    CHAR tempPath[sizeof configPath + 8];
+    CHAR tempPath[sizeof configPath + 32];
     CHAR date[64];
     struct tm now;
     SWP swp;
@@ -359,8 +401,7 @@ int writeConfig(VOID)
     configNow(&now);
     formatConfigDate(&now, date, sizeof date);
 
-    snprintf(tempPath, sizeof tempPath, "%s.tmp", configPath);
-    file = fopen(tempPath, "wb");
+    file = createTempFile(tempPath, sizeof tempPath);
     if (file == NULL)
         return 0;
     writeConfigLines(file, &pending, date);

@@ -271,7 +271,9 @@ MRESULT EXPENTRY pagerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         edgePaused = (LONG)LONGFROMMP(mp1);
         return 0;
     case UM_WINDOWLIFE:
-        if (LONGFROMMP(mp2) == 1)
+        /* Anyone can post this: only a real top-level window of another
+         * program is ever taken into the table. */
+        if (LONGFROMMP(mp2) == 1 && isOtherProgramsWindow(HWNDFROMMP(mp1)))
             trackWindow(HWNDFROMMP(mp1));
         else if (LONGFROMMP(mp2) == 2)
             untrackWindow(HWNDFROMMP(mp1));
@@ -281,12 +283,16 @@ MRESULT EXPENTRY pagerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         rescanWindows();
         return 0;
     case UM_ACTIVATE:
+        if (!isTracked(HWNDFROMMP(mp1)))
+            return 0;
         suspendFollowFocus();
         WinSetActiveWindow(HWND_DESKTOP, HWNDFROMMP(mp1));
         resumeFollowFocus();
         return 0;
     case UM_SWITCHCMD:
-        sendSwitchCommand(LONGFROMMP(mp1));
+        /* Ending the switch worker is the pager's own order, never a poster's. */
+        if (SWITCHCMDTYPE(LONGFROMMP(mp1)) != SC_QUIT)
+            sendSwitchCommand(LONGFROMMP(mp1));
         return 0;
     }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);

@@ -79,6 +79,7 @@ int main(int argc, char *argv[])
     QMSG qmsg;
     TID tid;
     int configResult;
+    APIRET rc;
     BOOL openNotebook = FALSE;
 
     (void)argc;
@@ -104,8 +105,21 @@ int main(int argc, char *argv[])
         return endProgram(1);
     }
 
-    if (DosCreateMutexSem(SWITCHMUTEXNAME, &hmtxSwitch, 0, FALSE) == ERROR_DUPLICATE_NAME) {
+    rc = DosCreateMutexSem(SWITCHMUTEXNAME, &hmtxSwitch, 0, FALSE);
+    if (rc == ERROR_DUPLICATE_NAME) {
         showMessage("Zevrindo is already running...", MB_OK | MB_WARNING);
+        return endProgram(1);
+    }
+    if (rc != NO_ERROR) {
+        /* Without its name the program cannot tell whether another instance
+         * runs: it does not start rather than run twice. */
+        CHAR text[160];
+
+        snprintf(text, sizeof text,
+                 "Cannot create the semaphore %s (error %lu)\n"
+                 "Zevrindo cannot make sure that it runs only once and does not start",
+                 SWITCHMUTEXNAME, (unsigned long)rc);
+        showMessage(text, MB_OK | MB_WARNING);
         return endProgram(1);
     }
     DosCreateMutexSem(WINDOWLISTMUTEXNAME, &hmtxWindowList, 0, FALSE);

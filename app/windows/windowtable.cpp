@@ -119,6 +119,31 @@ VOID trackWindow(HWND hwnd)
     DosReleaseMutexSem(hmtxWindowList);
 }
 
+BOOL isOtherProgramsWindow(HWND hwnd)
+{
+    PTIB ptib = NULL;
+    PPIB ppib = NULL;
+    PID pid = 0;
+    TID tid = 0;
+
+    if (hwnd == NULLHANDLE || !WinIsWindow(hab, hwnd) ||
+        WinQueryWindow(hwnd, QW_PARENT) != WinQueryDesktopWindow(hab, NULLHANDLE))
+        return FALSE;
+    DosGetInfoBlocks(&ptib, &ppib);
+    /* A window whose program is not known (an X program that does not say) counts as another's. */
+    return !(WinQueryWindowProcess(hwnd, &pid, &tid) && ppib != NULL && pid == ppib->pib_ulpid);
+}
+
+BOOL isTracked(HWND hwnd)
+{
+    LONG i;
+
+    DosRequestMutexSem(hmtxWindowList, SEM_INDEFINITE_WAIT);
+    i = findEntry(hwnd);
+    DosReleaseMutexSem(hmtxWindowList);
+    return i >= 0;
+}
+
 VOID untrackWindow(HWND hwnd)
 {
     LONG i;

@@ -29,6 +29,13 @@ VOID scanAllWindows(VOID);
 /* Adds hwnd (while there is room), or classifies its entry again in place. */
 VOID trackWindow(HWND hwnd);
 
+/* TRUE when hwnd is a live top-level window of another program: the only
+ * windows that a report of a window's creation may bring into the table. */
+BOOL isOtherProgramsWindow(HWND hwnd);
+
+/* TRUE when hwnd has an entry in the table. */
+BOOL isTracked(HWND hwnd);
+
 /* Removes hwnd's entry, moving the last entry into its place. */
 VOID untrackWindow(HWND hwnd);
 

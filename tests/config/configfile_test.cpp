@@ -435,6 +435,13 @@ void useDirectory(const ConfigDir &dir)
     snprintf(configPath, sizeof configPath, "%s", dir.ini().c_str());
 }
 
+// Whether the directory holds the configuration file and nothing else (no temporary file left).
+bool onlyTheFile(const ConfigDir &dir)
+{
+    return std::filesystem::exists(dir.ini()) &&
+           std::distance(std::filesystem::directory_iterator(dir.dir()), std::filesystem::directory_iterator()) == 1;
+}
+
 TEST_F(ConfigWriter, WritesTheFileByteForByte)
 {
     ConfigDir dir;
@@ -450,9 +457,7 @@ TEST_F(ConfigWriter, WritesTheFileByteForByte)
     EXPECT_STREQ(Settings.ColorCurrent, "Blue");
     EXPECT_STREQ(Settings.ColorCurrentApp, "Dark Red");
     EXPECT_EQ(Settings.EdgePush, 30);
-    EXPECT_FALSE(std::filesystem::exists(dir.ini() + ".tmp"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.dir()),
-                            std::filesystem::directory_iterator()), 1);
+    EXPECT_TRUE(onlyTheFile(dir));
 }
 
 struct tm caseTime;
@@ -638,7 +643,7 @@ TEST_F(ConfigWriter, UnwritableDirectoryLeavesTheOldFileAndTheSettings)
 
     EXPECT_EQ(outcome, 0 | 2 | 4); // returned 0, flag still set, name unchanged
     EXPECT_EQ(readFile(dir.ini()), oldFile);
-    EXPECT_FALSE(std::filesystem::exists(dir.ini() + ".tmp"));
+    EXPECT_TRUE(onlyTheFile(dir));
 }
 
 TEST_F(ConfigWriter, FullDiskLeavesTheOldFileWhole)
@@ -661,7 +666,44 @@ TEST_F(ConfigWriter, FullDiskLeavesTheOldFileWhole)
 
     EXPECT_EQ(outcome, 0 | 2 | 4);
     EXPECT_EQ(readFile(dir.ini()), oldFile);
-    EXPECT_FALSE(std::filesystem::exists(dir.ini() + ".tmp"));
+    EXPECT_TRUE(onlyTheFile(dir));
+}
+
+// In a directory that others may write into, links planted under every name the writer might
+// take for its temporary file are never followed: the file they point to stays as it was, and
+// the new configuration keeps the old file's mode, whatever the umask.
+TEST_F(ConfigWriter, PlantedLinksAreNotFollowedAndTheModeIsKept)
+{
+    ConfigDir dir, elsewhere;
+    const std::string victim = elsewhere.dir() + "/victim";
+    writeFile(victim, "precious\n");
+    writeFile(dir.ini(), oldFile);
+    ASSERT_EQ(chmod(dir.ini().c_str(), 0660), 0);
+    std::vector<std::string> planted;
+    for (const char *name : {".tmp", ".tmp~", ".new"})
+        planted.push_back(dir.ini() + name);
+    for (int attempt = 0; attempt < 3; attempt++)
+        planted.push_back(dir.ini() + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp");
+    for (const std::string &link : planted) ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0) << link;
+    useDirectory(dir);
+    configChanged = TRUE;
+    const mode_t oldMask = umask(022);
+
+    EXPECT_EQ(writeConfig(), 1);
+    umask(oldMask);
+
+    EXPECT_EQ(readFile(victim), "precious\n");
+    EXPECT_NE(readFile(dir.ini()), oldFile);
+    struct stat st {};
+    ASSERT_EQ(lstat(dir.ini().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0660u);
+    for (const std::string &link : planted) {
+        ASSERT_EQ(lstat(link.c_str(), &st), 0) << link;
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.dir()), std::filesystem::directory_iterator()),
+              static_cast<long>(planted.size()) + 1);
 }
 
 TEST_F(ConfigWriter, WritingBeforeAnyReadFails)

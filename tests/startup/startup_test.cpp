@@ -13,6 +13,8 @@
 #include <iterator>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -144,6 +146,60 @@ TEST(Startup, SecondInstanceWritesItsFileShowsTheBoxesAndIsTurnedAway)
     // With the first one gone the name is free again.
     ASSERT_NO_FATAL_FAILURE(first.reachBox());
     EXPECT_EQ(first.finish(), 0);
+}
+
+// Without XDG_RUNTIME_DIR the names live in a fallback directory below TMPDIR. When that
+// directory is not the user's own with mode 0700 (another user made it first, it is open to
+// others, it is a link), no name can be made there, so the program cannot know whether another
+// instance runs: it says so and does not start, and leaves the directory as it found it.
+struct SquattedCase {
+    const char *name;
+    bool needsRoot;
+    void (*prepare)(const std::string &fallback, const std::string &elsewhere);
+};
+
+const SquattedCase squattedCases[] = {
+    {"MadeByAnotherUser", true,
+     [](const std::string &fallback, const std::string &) {
+         ASSERT_EQ(mkdir(fallback.c_str(), 0700), 0);
+         ASSERT_EQ(chown(fallback.c_str(), 65534, 65534), 0);
+     }},
+    {"OpenToOthers", false,
+     [](const std::string &fallback, const std::string &) {
+         ASSERT_EQ(mkdir(fallback.c_str(), 0700), 0);
+         ASSERT_EQ(chmod(fallback.c_str(), 0755), 0);
+     }},
+    {"ALinkToADirectoryOfOurs", false,
+     [](const std::string &fallback, const std::string &elsewhere) {
+         ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+         ASSERT_EQ(symlink(elsewhere.c_str(), fallback.c_str()), 0);
+     }},
+};
+
+TEST(Startup, NameDirectoryOfSomeoneElseRefusesToStartWithAMessage)
+{
+    const char *const kNoName = "Cannot create the semaphore \\SEM32\\ZEVRINDO (error 8)\n"
+                                "Zevrindo cannot make sure that it runs only once and does not start";
+    ensureDesktop();
+    Client client;
+    for (const SquattedCase &c : squattedCases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && geteuid() != 0)
+            continue;
+        ProgramDir dir;
+        dir.writeIni(iniText("Pager_X=300\n"));
+        const std::string fallback = dir.root() + "/pmx-" + std::to_string(geteuid());
+        const std::string elsewhere = dir.root() + "/elsewhere";
+        ASSERT_NO_FATAL_FAILURE(c.prepare(fallback, elsewhere));
+
+        Process run = dir.start({}, {{"XDG_RUNTIME_DIR", std::nullopt}, {"TMPDIR", dir.root()}});
+        ASSERT_TRUE(answerBox(client, kNoName)) << run.stderrText();
+        EXPECT_EQ(run.wait(15000), 1);
+        EXPECT_EQ(waitForPagerFrame(client, 0), 0u) << "no pager was made";
+        EXPECT_TRUE(std::filesystem::is_empty(fallback));
+        if (c.needsRoot)
+            chown(fallback.c_str(), 0, 0); // so that the directory can be removed
+    }
 }
 
 // The pager frame as the settings place it.

@@ -14,7 +14,8 @@ namespace pmx::dos {
 namespace {
 
 // Creates the directory if needed and accepts it only when it is a real
-// directory of ours that nobody else may write into.
+// directory (not a link) of ours with mode 0700: nobody else may read, enter
+// or write it. One made by someone else, or left open, is never used.
 bool privateDirectory(const std::string& path)
 {
     if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
@@ -22,7 +23,7 @@ bool privateDirectory(const std::string& path)
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0)
         return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 022) == 0;
+    return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 07777) == 0700;
 }
 
 // $DISPLAY reduced to the display it names: "unix:1.0", ":1" and ":1.0" are one display.
@@ -80,7 +81,8 @@ std::optional<std::string> objectDirectory()
     if (runtime && runtime[0] == '/' && privateDirectory(std::string(runtime) + "/pmx"))
         base = std::string(runtime) + "/pmx";
     else {
-        base = "/tmp/pmx-" + std::to_string(geteuid());
+        const char* tmp = std::getenv("TMPDIR");
+        base = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/pmx-" + std::to_string(geteuid());
         if (!privateDirectory(base))
             return std::nullopt;
     }

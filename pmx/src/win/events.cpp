@@ -9,6 +9,7 @@
 #include "win/hooks.h"
 #include "win/ops.h"
 #include "win/runtime.h"
+#include "win/wire.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -80,6 +81,10 @@ void Runtime::onXEvent(const x11::Event &e)
     switch (e.kind) {
     case EventKind::ClientMessage:
         if (e.atom == display_.atoms().PMX_POST) {
+            if (!wire::acceptsPost(e.data[0])) {
+                wire::refuse(w->hwnd);
+                return;
+            }
             QMSG q{};
             q.hwnd = w->hwnd;
             q.msg = e.data[0];
@@ -96,6 +101,10 @@ void Runtime::onXEvent(const x11::Event &e)
             std::memcpy(copy, font->c_str(), font->size() + 1);
             postInternal(*w, PMXM_FONTDROP, MPFROMP(copy), nullptr);
         } else if (e.atom == display_.atoms().PMX_SETPOS) {
+            if (!wire::acceptsSetPos(e.data[0], isDesktop(w->parent))) {
+                wire::refuse(w->hwnd);
+                return;
+            }
             auto *swp = new SWP{};
             swp->fl = e.data[0];
             swp->x = static_cast<LONG>(e.data[1]);

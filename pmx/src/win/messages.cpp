@@ -65,6 +65,22 @@ MRESULT callProc(const std::shared_ptr<Window> &w, ULONG msg, MPARAM mp1, MPARAM
     return proc(w->hwnd, msg, mp1, mp2);
 }
 
+// How many owners deep a message that no window handles is passed up; owners may form a ring.
+constexpr int kMaxOwnerDepth = 32;
+thread_local int ownerDepth = 0;
+
+// Passes a message that w does not handle up to its owner, as PM does. A frame hands
+// WM_COMMAND and WM_HELP down to its client, so the client does not hand them back up.
+MRESULT passToOwner(const std::shared_ptr<Window> &w, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (!w || !w->owner || !Runtime::get().find(w->owner) || ownerDepth >= kMaxOwnerDepth) return nullptr;
+    if ((msg == WM_COMMAND || msg == WM_HELP) && WinWindowFromID(w->owner, FID_CLIENT) == w->hwnd) return nullptr;
+    ++ownerDepth;
+    MRESULT r = WinSendMsg(w->owner, msg, mp1, mp2);
+    --ownerDepth;
+    return r;
+}
+
 } // namespace
 
 ULONG lastRetrievedMsg() { return retrievedMsg; }
@@ -279,9 +295,7 @@ MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_HELP:
     case WM_COMMAND:
     case WM_SYSCOMMAND:
-        // Passed up to the owner, as PM does with what a window does not handle.
-        if (w && w->owner && rt.find(w->owner)) return WinSendMsg(w->owner, msg, mp1, mp2);
-        return nullptr;
+        return passToOwner(w, msg, mp1, mp2);
     case WM_MOUSEMOVE:
         return MRFROMLONG(TRUE);
     case WM_CONTROLPOINTER:

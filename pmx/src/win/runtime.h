@@ -14,6 +14,7 @@
 #include "win/input.h"
 #include "win/msgqueue.h"
 #include "win/window.h"
+#include "win/wire.h"
 #include "x11/display.h"
 
 #include <atomic>
@@ -91,6 +92,7 @@ public:
     Enumerations &enumerations() { return enumerations_; }
     SysValueOverrides &sysValueOverrides() { return sysValues_; }
     std::atomic<HWND> &lockupWindow() { return lockupWindow_; }
+    wire::Refusals &refusals() { return refusals_; }
 
     void onXEvent(const x11::Event &event) override;
     // The X server is gone: every message loop of this process ends (WM_QUIT), as at shutdown.
@@ -115,6 +117,7 @@ private:
     Enumerations enumerations_;
     SysValueOverrides sysValues_;
     std::atomic<HWND> lockupWindow_{0};
+    wire::Refusals refusals_;
 };
 
 // Converts between PM positions (lower-left origin) and X positions (top-left origin)
