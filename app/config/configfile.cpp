@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <stddef.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -248,24 +249,76 @@ static BOOL readConfigPiece(FILE *file, CHAR *line)
     return cch > 0;
 }
 
+/* Makes the directories of a configuration path that are missing, each
+ * private to the user (mode 0700); the file's own name is left alone. */
+static VOID makeConfigDirs(CHAR *path)
+{
+    CHAR *slash;
+
+    for (slash = strchr(path + 1, '/'); slash != NULL; slash = strchr(slash + 1, '/')) {
+        *slash = '\0';
+        mkdir(path, 0700);
+        *slash = '/';
+    }
+}
+
+/* configPath in the user's configuration directory,
+ * $XDG_CONFIG_HOME/zevrindo/ZEVRINDO.INI ($HOME/.config without it), with its
+ * directories made. FALSE, and configPath unchanged, when neither names an
+ * absolute directory or the name does not fit. */
+static BOOL userConfigPath(VOID)
+{
+    CHAR path[sizeof configPath];
+    PCSZ base = getenv("XDG_CONFIG_HOME");
+    int cch;
+
+    if (base != NULL && base[0] == '/')
+        cch = snprintf(path, sizeof path, "%s/zevrindo/" CONFIGFILENAME, base);
+    else if ((base = getenv("HOME")) != NULL && base[0] == '/')
+        cch = snprintf(path, sizeof path, "%s/.config/zevrindo/" CONFIGFILENAME, base);
+    else
+        return FALSE;
+    if (cch < 0 || (size_t)cch >= sizeof path)
+        return FALSE;
+    makeConfigDirs(path);
+    strcpy(configPath, path);
+    return TRUE;
+}
+
 /* configPath = the directory of path + "/ZEVRINDO.INI"; a path without a
- * directory names the file in the current directory. Left empty when the
+ * directory names the file in the current directory. An installed program
+ * (one with the installed module directory ../lib/pmx beside its directory),
+ * and a program whose directory holds no such file and is not writable, keep
+ * the file in the user's configuration directory instead. Left empty when the
  * directory does not fit, so that nothing but the right file is ever used. */
 static VOID buildConfigPath(PCSZ path)
 {
     PCSZ slash = strrchr(path, '/');
+    CHAR dir[sizeof configPath];
+    CHAR modules[sizeof configPath + 16];
+    struct stat st;
     size_t cchDir;
 
     configPath[0] = '\0';
     if (slash == NULL) {
         strcpy(configPath, CONFIGFILENAME);
-        return;
+        strcpy(dir, ".");
+    } else {
+        cchDir = (size_t)(slash - path);
+        if (cchDir + 1 + strlen(CONFIGFILENAME) >= sizeof configPath)
+            return;
+        memcpy(configPath, path, cchDir);
+        strcpy(configPath + cchDir, "/" CONFIGFILENAME);
+        memcpy(dir, path, cchDir);
+        dir[cchDir] = '\0';
+        if (cchDir == 0)
+            strcpy(dir, "/");
     }
-    cchDir = (size_t)(slash - path);
-    if (cchDir + 1 + strlen(CONFIGFILENAME) >= sizeof configPath)
-        return;
-    memcpy(configPath, path, cchDir);
-    strcpy(configPath + cchDir, "/" CONFIGFILENAME);
+    snprintf(modules, sizeof modules, "%s/../lib/pmx", dir);
+    if (stat(modules, &st) == 0 && S_ISDIR(st.st_mode))
+        userConfigPath();
+    else if (access(configPath, F_OK) != 0 && access(dir, W_OK) != 0)
+        userConfigPath();
 }
 
 int readConfig(PCSZ programPath)

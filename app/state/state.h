@@ -68,8 +68,12 @@ extern BOOL configChanged;
 extern BOOL titlebarChanged;
 
 /* Full name of the configuration file: the directory of the path last given
- * to readConfig followed by "/ZEVRINDO.INI". Empty before the first
- * readConfig, and when that directory does not fit. */
+ * to readConfig followed by "/ZEVRINDO.INI"; for an installed program (the
+ * installed module directory ../lib/pmx beside its directory), and where that
+ * directory is not writable and holds no such file, the same name in the
+ * user's configuration directory, $XDG_CONFIG_HOME/zevrindo
+ * ($HOME/.config/zevrindo). Empty before the first readConfig, and when that
+ * directory does not fit. */
 extern CHAR configPath[CCHMAXPROGRAMPATH + 16];
 
 /* Nonzero while a screen lockup pauses the edge-push monitor (which reads

@@ -2,8 +2,10 @@
 // DosQueryModuleName, and the program's own module handle (modules.h).
 //
 // A module is a shared object opened with dlopen. A bare name "name" is the
-// file "name.so", looked for in the program's directory first, then on the
-// library path; a name with a '/' is that very file. Ordinals come from the
+// file "name.so", looked for in the program's directory first, then in the
+// installed module directory beside it (../lib/pmx, where an installed program
+// finds its modules), then on the library path; a name with a '/' is that very
+// file. Ordinals come from the
 // module's optional exported table pmx_ordinals (see os2.h). A module's
 // PMX_SHARED data are mapped onto its shared file on the first load
 // (sharedseg.h).
@@ -78,12 +80,14 @@ void* openModule(const std::string& name, APIRET& rc)
 
     std::string exe = executablePath();
     std::string dir = exe.substr(0, exe.rfind('/') + 1);
-    for (const auto& f : files) {
-        if (dir.empty() || !fileExists(dir + f))
-            continue;
-        void* dl = dlopen((dir + f).c_str(), kFlags);
-        rc = dl ? NO_ERROR : ERROR_MOD_NOT_FOUND;
-        return dl;
+    for (const std::string& where : { dir, dir.empty() ? dir : dir + "../lib/pmx/" }) {
+        for (const auto& f : files) {
+            if (where.empty() || !fileExists(where + f))
+                continue;
+            void* dl = dlopen((where + f).c_str(), kFlags);
+            rc = dl ? NO_ERROR : ERROR_MOD_NOT_FOUND;
+            return dl;
+        }
     }
     for (const auto& f : files) {
         if (void* dl = dlopen(f.c_str(), kFlags)) {

@@ -1,0 +1,88 @@
+// The installed program: `cmake --install` into a temporary prefix, then the installed Zevrindo
+// run by an ordinary user on the test display, the way a user runs it after installing. Its
+// directory is not the user's to write, so its first start writes the configuration into the
+// user's configuration directory; it finds its hook library in the installed module directory
+// and libpmx through its run path (no LD_LIBRARY_PATH); a hotkey typed in an installed sample
+// program changes the desk.
+#include "program_run.h"
+
+#include <X11/keysym.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+using namespace pmx::testing;
+using namespace startup_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A temporary directory that every user may enter; removed at the end.
+struct TempDir {
+    TempDir()
+    {
+        char pattern[] = "/tmp/zevrindo-install-XXXXXX";
+        path = mkdtemp(pattern);
+        fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+// Runs a program as the user nobody (root may write anywhere, an ordinary user may not).
+std::vector<std::string> asNobody(std::vector<std::string> argv)
+{
+    std::vector<std::string> out{"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+    out.insert(out.end(), argv.begin(), argv.end());
+    return out;
+}
+
+TEST(Install, TheInstalledProgramRunsFromItsPrefix)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "runs the installed program as another user, which needs root";
+    TempDir prefix, home;
+    Process install = Process::start({CMAKE_COMMAND, "--install", BUILD_DIR, "--prefix", prefix.path});
+    ASSERT_EQ(install.wait(120000), 0) << install.stdoutText() << install.stderrText();
+    const std::string bin = prefix.path + "/bin";
+    for (const char *file : {"bin/Zevrindo", "bin/pmsample", "bin/pmxrc", "lib/libpmx.so", "lib/pmx/zevrindo.so",
+                             "include/pmx/os2.h", "lib/cmake/pmx/pmxConfig.cmake", "share/man/man1/Zevrindo.1"})
+        EXPECT_TRUE(fs::exists(prefix.path + "/" + file)) << file;
+    ASSERT_EQ(chown(home.path.c_str(), 65534, 65534), 0);
+
+    ensureDesktop();
+    const EnvOverrides env = {{"XDG_CONFIG_HOME", home.path + "/config"}, {"HOME", home.path},
+                              {"XDG_RUNTIME_DIR", std::nullopt}, {"LD_LIBRARY_PATH", std::nullopt}};
+    Client client;
+    Process sample = Process::start(asNobody({bin + "/pmsample", "Installed sample", "--pos", "300", "300", "300", "200"}),
+                                    env, home.path);
+    const uint32_t frame = client.waitForWindow("Installed sample");
+    ASSERT_NE(frame, 0u) << sample.stderrText();
+    Process zevrindo = Process::start(asNobody({bin + "/Zevrindo"}), env, home.path);
+
+    ASSERT_TRUE(answerBox(client, "About Zevrindo")) << zevrindo.stderrText();
+    ASSERT_TRUE(answerBox(client, "New INI file created\nConfigure settings through the notebook"));
+    ASSERT_NE(waitForPagerFrame(client), 0u) << zevrindo.stderrText();
+    EXPECT_TRUE(fs::exists(home.path + "/config/zevrindo/ZEVRINDO.INI"));
+    EXPECT_FALSE(fs::exists(bin + "/ZEVRINDO.INI"));
+    ASSERT_TRUE(waitUntil([&] { return !client.propertyString(client.root(), "_PMX_HOOKS").empty(); }))
+        << "the hook library was not installed";
+
+    const auto before = client.geometry(frame);
+    ASSERT_TRUE(before);
+    client.click(before->x + before->width / 2, before->y + before->height / 2);
+    ASSERT_TRUE(client.key(XK_Right, {XK_Control_L, XK_Alt_L}));
+    EXPECT_TRUE(waitUntil([&] {
+        auto g = client.geometry(frame);
+        return g && g->x == before->x - client.screenWidth();
+    })) << "the hotkey did not change the desk";
+}
+
+} // namespace
