@@ -265,11 +265,12 @@ static VOID makeConfigDirs(CHAR *path)
 /* configPath in the user's configuration directory,
  * $XDG_CONFIG_HOME/zevrindo/ZEVRINDO.INI ($HOME/.config without it), with its
  * directories made. FALSE, and configPath unchanged, when neither names an
- * absolute directory or the name does not fit. */
+ * absolute directory, the name does not fit or the directory cannot be made. */
 static BOOL userConfigPath(VOID)
 {
     CHAR path[sizeof configPath];
     PCSZ base = getenv("XDG_CONFIG_HOME");
+    struct stat st;
     int cch;
 
     if (base != NULL && base[0] == '/')
@@ -281,6 +282,10 @@ static BOOL userConfigPath(VOID)
     if (cch < 0 || (size_t)cch >= sizeof path)
         return FALSE;
     makeConfigDirs(path);
+    *strrchr(path, '/') = '\0';
+    if (stat(path, &st) != 0 || !S_ISDIR(st.st_mode))
+        return FALSE;
+    strcat(path, "/" CONFIGFILENAME);
     strcpy(configPath, path);
     return TRUE;
 }

@@ -2,6 +2,7 @@
 // exact bytes, read after write, and writes that fail.
 #include "config_test_support.h"
 
+#include <optional>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -333,8 +334,31 @@ TEST_F(ConfigReader, ParseStickyAppendsUntilTheListIsFull)
 
 // ---- where the file is --------------------------------------------------------
 
+// Sets an environment variable for the life of the object, and puts back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const std::string &value) : name_(name)
+    {
+        if (const char *old = getenv(name))
+            old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char *name_;
+    std::optional<std::string> old_;
+};
+
 TEST_F(ConfigReader, FileLiesInTheProgramsDirectory)
 {
+    ScopedEnv config("XDG_CONFIG_HOME", "/dev/null/config"); // no configuration directory to fall back to
     const std::string tooLong = "/" + std::string(CCHMAXPROGRAMPATH + 20, 'd') + "/Zevrindo";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"/nonexistent-zevrindo/bin/Zevrindo", "/nonexistent-zevrindo/bin/ZEVRINDO.INI"},
@@ -365,9 +389,44 @@ TEST_F(ConfigReader, FileLiesInTheProgramsDirectory)
 
 TEST_F(ConfigReader, NoFileAndNoWayToCreateOneFails)
 {
+    ScopedEnv config("XDG_CONFIG_HOME", "/dev/null/config"); // no directory can be made there
     EXPECT_EQ(readConfig("/nonexistent-zevrindo/bin/Zevrindo"), CONFIG_FAILED);
     const std::string tooLong = "/" + std::string(CCHMAXPROGRAMPATH + 20, 'd') + "/Zevrindo";
     EXPECT_EQ(readConfig(tooLong.c_str()), CONFIG_FAILED);
+}
+
+// Where the file lives: beside the program in a directory of its own; in the user's
+// configuration directory for an installed program (the installed module directory lib/pmx
+// beside its bin directory) and where the program's directory cannot be written.
+TEST_F(ConfigReader, TheFileLivesBesideTheProgramOrInTheUsersConfigurationDirectory)
+{
+    struct Case {
+        const char *name;
+        const char *program;  // under the temporary directory
+        const char *made;     // a directory made first, "" for none
+        const char *expected; // where the file is created, under the temporary directory
+    };
+    const Case cases[] = {
+        {"a directory of its own", "/own/Zevrindo", "/own", "/own/ZEVRINDO.INI"},
+        {"installed", "/prefix/bin/Zevrindo", "/prefix/lib/pmx", "/config/zevrindo/ZEVRINDO.INI"},
+        {"a directory that cannot be written", "/missing/Zevrindo", "", "/config/zevrindo/ZEVRINDO.INI"},
+    };
+    for (const Case &c : cases) {
+        ConfigDir dir;
+        ScopedEnv config("XDG_CONFIG_HOME", dir.dir() + "/config");
+        if (*c.made)
+            std::filesystem::create_directories(dir.dir() + c.made);
+        if (std::string(c.program).rfind("/prefix", 0) == 0)
+            std::filesystem::create_directories(dir.dir() + "/prefix/bin");
+        EXPECT_EQ(readConfig((dir.dir() + c.program).c_str()), CONFIG_CREATED) << c.name;
+        EXPECT_EQ(std::string(configPath), dir.dir() + c.expected) << c.name;
+        EXPECT_TRUE(std::filesystem::exists(dir.dir() + c.expected)) << c.name;
+    }
+    // The configuration directories are the user's own.
+    ConfigDir dir;
+    ScopedEnv config("XDG_CONFIG_HOME", dir.dir() + "/config");
+    ASSERT_EQ(readConfig((dir.dir() + "/missing/Zevrindo").c_str()), CONFIG_CREATED);
+    EXPECT_EQ(std::filesystem::status(dir.dir() + "/config/zevrindo").permissions(), std::filesystem::perms::owner_all);
 }
 
 // ---- writer -------------------------------------------------------------------
