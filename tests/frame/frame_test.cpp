@@ -246,6 +246,24 @@ TEST(Frames, AClickOnAnInactiveFrameActivatesAndRaisesIt)
     }
 }
 
+TEST(Frames, AfterTheSystemMenuIsClosedWithEscTheNextClickActivates)
+{
+    pm();
+    const Placed l{60, 300, 300, 200}, r{500, 300, 300, 200};
+    Sample left = startSample(posArgs("Left", l));
+    Sample right = startSample(posArgs("Right", r));
+    Client c;
+    ASSERT_NE(c.waitForWindow("Right"), 0u);
+    c.click(r.x + 150, r.top() + 120);
+    ASSERT_TRUE(waitUntil([&] { return WinQueryActiveWindow(HWND_DESKTOP) == right.frame; }));
+    c.click(r.x + kBorder + kButtonCx / 2, r.titleY());
+    ASSERT_TRUE(waitUntil([&] { return !pointerFree(c); })) << "the system menu holds the pointer";
+    c.key(XK_Escape);
+    ASSERT_TRUE(waitUntil([&] { return pointerFree(c); }));
+    c.click(l.x + 150, l.top() + 120);
+    EXPECT_TRUE(waitUntil([&] { return WinQueryActiveWindow(HWND_DESKTOP) == left.frame; }));
+}
+
 TEST(Frames, AFrameLooksLikeAPmFrame)
 {
     const Placed at{150, 250, 420, 260};

@@ -303,7 +303,7 @@ TEST_F(Menus, OpenedWithTheButtonDownItChoosesWhereTheButtonIsReleased)
         SCOPED_TRACE(c.what);
         messages().clear();
         client.movePointer(280, 767 - 280);
-        client.buttonDown(2);
+        client.buttonDown(3); // X button 3, the right one, is PM button 2
         auto g = open(300, 300, PU_MOUSEBUTTON2DOWN | PU_MOUSEBUTTON2 | PU_KEYBOARD);
         ASSERT_TRUE(g);
         auto [x, y] = itemCentre(menu, IDM_CHECKED);
@@ -312,7 +312,7 @@ TEST_F(Menus, OpenedWithTheButtonDownItChoosesWhereTheButtonIsReleased)
             return WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(IDM_CHECKED, FALSE), MPFROMSHORT(MIA_HILITED));
         }));
         if (!c.releaseOnItem) client.movePointer(900, 100);
-        client.buttonUp(2);
+        client.buttonUp(3);
         ASSERT_TRUE(waitFor([&] { return !logged(WM_MENUEND).empty(); }));
         EXPECT_TRUE(waitUntil([&] { return !client.viewable(menu); }));
         pump();

@@ -428,7 +428,11 @@ bool key(HWND hwnd, MPARAM mp1, MPARAM mp2)
     const size_t rootLevels = md.bar ? 0 : 1; // pop-ups that closing would end the mode with
     if ((fs & KC_VIRTUALKEY) && vkey) {
         if (vkey == VK_ESC) {
-            if (md.open.size() > rootLevels)
+            // The system-menu button has no neighbour to step to: Esc on its pull-down ends the
+            // mode and gives the pointer back, so the next click goes where it is aimed.
+            const Menu *root = find(md.root);
+            const bool titleButton = md.bar && root && (root->style & MS_TITLEBUTTON);
+            if (md.open.size() > (titleButton ? 1 : rootLevels))
                 closeFrom(md.open.size() - 1);
             else
                 end();

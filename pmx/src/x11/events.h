@@ -50,7 +50,7 @@ struct Event {
     int width = 0, height = 0;
     int rootX = 0, rootY = 0; // pointer position on the screen
     uint32_t above = 0;       // Configure: the sibling below this window (0 = bottom)
-    int button = 0;           // 1 left, 2 middle, 3 right, 4/5 wheel
+    int button = 0;           // PM's numbering: 1 left, 2 right, 3 middle; 4/5 wheel
     uint16_t state = 0;       // X modifier and button mask
     uint32_t time = 0;
     bool overrideRedirect = false;

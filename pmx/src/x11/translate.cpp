@@ -31,6 +31,17 @@ template <typename T> void fillInput(Event &e, const T *p)
     e.time = p->time;
 }
 
+// PM numbers the mouse buttons by role: button 2 is the right button and button 3 the
+// middle one, where X numbers them by place (2 middle, 3 right). The wheel stays as it is.
+int pmButton(uint32_t xButton)
+{
+    switch (xButton) {
+    case 2: return 3;
+    case 3: return 2;
+    default: return static_cast<int>(xButton);
+    }
+}
+
 } // namespace
 
 // The handlers; a friend of Display for the pump's private state.
@@ -44,7 +55,7 @@ public:
         auto *b = reinterpret_cast<const xcb_button_press_event_t *>(ev);
         e.kind = (ev->response_type & 0x7f) == XCB_BUTTON_PRESS ? EventKind::ButtonPress : EventKind::ButtonRelease;
         fillInput(e, b);
-        e.button = b->detail;
+        e.button = pmButton(b->detail);
         return true;
     }
 
@@ -241,7 +252,7 @@ public:
         if (g->event_type == XCB_INPUT_RAW_BUTTON_PRESS) {
             auto *raw = reinterpret_cast<const xcb_input_raw_button_press_event_t *>(ev);
             e.kind = EventKind::RawButtonPress;
-            e.button = static_cast<int>(raw->detail);
+            e.button = pmButton(raw->detail);
             e.time = raw->time;
             return true;
         }
