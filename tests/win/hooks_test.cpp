@@ -7,7 +7,14 @@
 #include "harness.h"
 
 #include <X11/keysym.h>
+#include <dlfcn.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 using namespace pmx::testing;
@@ -143,4 +150,152 @@ TEST(SystemHooks, ALockupCallsTheLockupHooksAndEndsWithItsFrame)
     ASSERT_TRUE(client.key(XK_Escape));
     EXPECT_EQ(lock.wait(10000), std::optional<int>(0));
     EXPECT_TRUE(printed(sink, line(WM_USER + 3, frame, 0))) << sink.process.stdoutText();
+}
+
+namespace {
+
+// The start time of a process as /proc/<pid>/stat gives it (field 22), or 0.
+unsigned long long startTime(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field;) ++i;
+    return std::strtoull(field.c_str(), nullptr, 10);
+}
+
+std::string realPath(const std::string &path)
+{
+    char real[PATH_MAX];
+    return realpath(path.c_str(), real) ? real : path;
+}
+
+void writeHookList(Client &client, const std::string &text)
+{
+    xcb_change_property(client.connection(), XCB_PROP_MODE_REPLACE, client.root(), client.atom("_PMX_HOOKS"),
+                        XCB_ATOM_STRING, 8, static_cast<uint32_t>(text.size()), text.data());
+    xcb_flush(client.connection());
+}
+
+std::string hookList(Client &client) { return client.propertyString(client.root(), "_PMX_HOOKS"); }
+
+bool mapsModule(pid_t pid, const std::string &name)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.find(name) != std::string::npos;
+}
+
+size_t count(const std::string &text, const std::string &what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+} // namespace
+
+// Any client of the display can write the hook list. Lines that name a system library, a hook
+// that its publisher never registered, a publisher that is gone or whose pid now belongs to
+// another process, or that are no lines of the list at all, load nothing and call nothing in a
+// PM program, which goes on; the malformed lines and those of gone publishers are taken off.
+TEST(SystemHooks, HostileLinesLoadAndCallNothing)
+{
+    Probe sink = startProbe("hostile sink", 700, 500);
+    Probe target = startProbe("hostile target", 100, 300);
+    Client client;
+    // The test hooks report to the sink as soon as anyone loads and calls them.
+    HMODULE hmod = 0;
+    char fail[260];
+    ASSERT_EQ(DosLoadModule(fail, sizeof fail, programPath("testhooks.so").c_str(), &hmod), 0u);
+    PFN set = nullptr;
+    ASSERT_EQ(DosQueryProcAddr(hmod, 0, "SETTARGET", &set), 0u);
+    reinterpret_cast<VOID (*)(HWND, ULONG)>(reinterpret_cast<void (*)()>(set))(sink.hwnd, 0);
+
+    Dl_info libc{};
+    ASSERT_TRUE(dladdr(reinterpret_cast<void *>(&abort), &libc));
+    const std::string hooks = realPath(programPath("testhooks.so"));
+    const std::string pid = std::to_string(target.process.pid());
+    const std::string start = std::to_string(startTime(target.process.pid()));
+    const std::string self = std::to_string(getpid()) + " " + std::to_string(startTime(getpid()));
+    const std::vector<std::string> kept = {
+        "1 " + pid + " " + start + " abort " + realPath(libc.dli_fname), // a live publisher, never registered
+        "0 " + pid + " " + start + " exit " + realPath(libc.dli_fname),
+        "1 " + self + " TESTINPUTHOOK " + hooks, // this process loaded it but never published it
+    };
+    const std::vector<std::string> removed = {
+        "1 999999 12345 TESTINPUTHOOK " + hooks,                      // no such process
+        "1 " + pid + " " + std::to_string(startTime(target.process.pid()) + 1) + " TESTINPUTHOOK " + hooks, // pid reused
+        "1 " + pid + " " + start + " TESTINPUTHOOK testhooks.so",    // not an absolute path
+        "1 " + pid + " TESTINPUTHOOK " + hooks,                       // a field missing
+        "-1 " + pid + " " + start + " TESTINPUTHOOK " + hooks,
+        "1 " + pid + " " + start + " abort;rm " + hooks,
+        "1 -" + pid + " " + start + " TESTINPUTHOOK " + hooks,
+        "99999999999999999999999 " + pid + " " + start + " TESTINPUTHOOK " + hooks,
+        std::string(5000, 'x'),
+        std::string("1 \x01\x02\xff ") + pid,
+        "",
+    };
+    std::string text;
+    for (const auto &l : kept) text += l + "\n";
+    for (const auto &l : removed) text += l + "\n";
+    text += "1 " + pid + " " + start + " TESTSENDHOOK " + hooks; // no line end
+    writeHookList(client, text);
+
+    // Every PM process reads the list now; the target takes keys and stays up.
+    ASSERT_TRUE(waitUntil([&] { return hookList(client).find(std::string(5000, 'x')) == std::string::npos; }))
+        << "malformed lines are taken off";
+    client.click(100 + 75, 768 - 300 - 50);
+    ASSERT_TRUE(client.key(XK_Right, {XK_Control_L, XK_Alt_L}));
+    ASSERT_TRUE(printed(target, "char " + std::to_string(KC_CTRL | KC_ALT | KC_SCANCODE | KC_VIRTUALKEY) + " 100 0 " +
+                                    std::to_string(VK_RIGHT)));
+    EXPECT_TRUE(target.process.running());
+    EXPECT_TRUE(sink.process.running());
+    EXPECT_FALSE(mapsModule(target.process.pid(), "testhooks.so"));
+    EXPECT_FALSE(mapsModule(sink.process.pid(), "testhooks.so"));
+    EXPECT_EQ(sink.process.stdoutText().find("user " + std::to_string(WM_USER + 1)), std::string::npos);
+
+    const std::string after = hookList(client);
+    for (const auto &l : kept) EXPECT_NE(after.find(l + "\n"), std::string::npos) << l;
+    for (const auto &l : removed)
+        if (!l.empty()) {
+            EXPECT_EQ(after.find(l + "\n"), std::string::npos) << l;
+        }
+    writeHookList(client, "");
+    DosFreeModule(hmod);
+}
+
+// Publishers killed with SIGKILL leave their lines behind; the next process that installs the
+// hook takes them off, and every PM program calls the hook once per message, not once per line.
+TEST(SystemHooks, KilledPublishersLinesGoAndTheHookIsCalledOnce)
+{
+    Probe sink = startProbe("once sink", 700, 500);
+    Probe target = startProbe("once target", 100, 300);
+    Client client;
+    std::vector<pid_t> dead;
+    for (int i = 0; i < 3; ++i) {
+        Probe publisher{Process::start({programPath("pmwinprobe"), "publisher " + std::to_string(i), "400", "100",
+                                        "100", "80", "install", std::to_string(sink.hwnd)})};
+        ASSERT_TRUE(waitUntil([&] { return publisher.process.stdoutText().find("ready") != std::string::npos; }))
+            << publisher.process.stderrText();
+        ASSERT_TRUE(waitUntil([&] { return hookList(client).find(" " + std::to_string(publisher.process.pid()) + " ") !=
+                                           std::string::npos; }));
+        dead.push_back(publisher.process.pid());
+        publisher.process.kill(SIGKILL);
+        ASSERT_TRUE(publisher.process.wait(10000));
+    }
+
+    Installed hooks(sink.hwnd, false);
+    const std::string after = hookList(client);
+    for (pid_t pid : dead) EXPECT_EQ(after.find(" " + std::to_string(pid) + " "), std::string::npos) << after;
+    EXPECT_NE(after.find(" " + std::to_string(getpid()) + " "), std::string::npos) << after;
+
+    client.click(100 + 75, 768 - 300 - 50);
+    ASSERT_TRUE(client.key(XK_Left, {XK_Control_L, XK_Alt_L}));
+    ASSERT_TRUE(client.key(XK_Right, {XK_Control_L, XK_Alt_L}));
+    const std::string left = line(WM_USER + 1, 99, target.hwnd), right = line(WM_USER + 1, 100, target.hwnd);
+    ASSERT_TRUE(printed(sink, right)) << sink.process.stdoutText();
+    EXPECT_EQ(count(sink.process.stdoutText(), left + "\n"), 1u) << sink.process.stdoutText();
 }

@@ -1,11 +1,15 @@
 // A plain PM program for the window-manager tests: one top-level window of its own class at the
 // PM position given on the command line; it prints what it receives, one line each:
 //   "user <msg> <mp1> <mp2>" for WM_USER messages, "char <fs> <scan> <chr> <vkey>" for WM_CHAR.
+// With "install <hwnd>" after the geometry it also installs the input and send-message hooks
+// of testhooks.so system-wide, reporting to that window.
 #define INCL_WIN
+#define INCL_DOS
 #include <os2.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 static MRESULT EXPENTRY probeWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
@@ -45,6 +49,19 @@ int main(int argc, char **argv)
                                 1, NULL, NULL);
     if (!hwnd) return 4;
     WinSetFocus(HWND_DESKTOP, hwnd);
+    if (argc >= 8 && std::strcmp(argv[6], "install") == 0) {
+        HMODULE hmod = NULLHANDLE;
+        PFN set = NULL, input = NULL, send = NULL;
+        CHAR fail[260];
+        if (DosLoadModule(fail, sizeof fail, "testhooks", &hmod) != NO_ERROR ||
+            DosQueryProcAddr(hmod, 0, "SETTARGET", &set) != NO_ERROR ||
+            DosQueryProcAddr(hmod, 0, "TESTINPUTHOOK", &input) != NO_ERROR ||
+            DosQueryProcAddr(hmod, 0, "TESTSENDHOOK", &send) != NO_ERROR)
+            return 5;
+        ((VOID (*)(HWND, ULONG))(void (*)())set)(std::strtoul(argv[7], NULL, 10), 0);
+        if (!WinSetHook(hab, NULLHANDLE, HK_INPUT, input, hmod) || !WinSetHook(hab, NULLHANDLE, HK_SENDMSG, send, hmod))
+            return 6;
+    }
     std::printf("ready %lu\n", (unsigned long)hwnd);
     std::fflush(stdout);
     QMSG qmsg;

@@ -2,7 +2,9 @@
 //
 // A named semaphore, queue or shared data segment belongs to one user on one
 // X display. Each is a file in a private per-user, per-display directory
-// ($XDG_RUNTIME_DIR/pmx/<display>, or /tmp/pmx-<uid>/<display>), and a name is
+// ($XDG_RUNTIME_DIR/pmx/<display>, or $TMPDIR/pmx-<uid>/<display> with /tmp
+// when TMPDIR is not set; used only when it is this user's own, mode 0700),
+// and a name is
 // "held" while its creator keeps an open-file-description lock on the file's
 // first byte. The kernel drops that lock when the file is closed or the
 // process ends in any way, so a crashed holder never leaves a stale name.

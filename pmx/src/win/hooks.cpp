@@ -1,28 +1,23 @@
 // hooks.cpp - WinSetHook/WinReleaseHook and calling the hooks of this process.
 //
 // Queue hooks (hmq = HMQ_CURRENT or a queue) are kept per process. A
-// system-wide hook (hmq = NULLHANDLE) is also published on the root window as
-// one "kind pid module entry" line, so that every PM process loads the module
-// through DosLoadModule (which maps its shared data segment) and calls the
-// entry. Only modules that are safe to load are taken from that list: an
-// absolute path to a regular file owned by this user (or root) and writable by
-// no one else, published by a live process of this user. Queue hooks are called
+// system-wide hook (hmq = NULLHANDLE) is also published on the display
+// (hooklist.h), so that every PM process loads the module through
+// DosLoadModule (which maps its shared data segment) and calls the entry. Only
+// the published hooks that the list trusts are loaded, and a hook is called
+// once however often it is published: an entry already in the table (installed
+// here, or loaded for another line) is not taken again. Queue hooks are called
 // before system hooks; within each, the most recent first.
 #include <os2.h>
 
+#include "win/hooklist.h"
 #include "win/hooks.h"
 #include "win/runtime.h"
 
-#include <dlfcn.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <mutex>
-#include <sstream>
 #include <vector>
 
 namespace pmx::win::hooks {
@@ -55,48 +50,19 @@ std::vector<PFN> ofKind(LONG kind)
 
 template <typename Fn> Fn as(PFN p) { return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(p)); }
 
-bool safeModule(const std::string &path)
-{
-    if (path.empty() || path[0] != '/') return false;
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (st.st_uid != geteuid() && st.st_uid != 0) return false;
-    return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
+// What a loaded hook is known by: its kind, entry and module, whoever published it.
+std::string loadedKey(const hooklist::Entry &e) { return std::to_string(e.kind) + " " + e.entry + " " + e.module; }
 
-bool liveProcessOfThisUser(pid_t pid)
+// Publishes the system hooks installed here, as they are now. Called with r.publish held.
+bool publishInstalled(Hooks &r)
 {
-    if (pid <= 0) return false;
-    if (kill(pid, 0) != 0 && errno != EPERM) return false;
-    struct stat st {};
-    std::string proc = "/proc/" + std::to_string(pid);
-    return stat(proc.c_str(), &st) == 0 && st.st_uid == geteuid();
-}
-
-std::string publishedList()
-{
-    Runtime &rt = Runtime::get();
-    if (!rt.connected()) return {};
-    return rt.display().getString(rt.desktop(), rt.display().atoms().PMX_HOOKS).value_or(std::string());
-}
-
-void publish(const std::string &list)
-{
-    Runtime &rt = Runtime::get();
-    if (list.empty())
-        rt.display().deleteProperty(rt.desktop(), rt.display().atoms().PMX_HOOKS);
-    else
-        rt.display().setString(rt.desktop(), rt.display().atoms().PMX_HOOKS, list);
-    rt.display().flush();
-}
-
-std::string keyFor(LONG kind, PFN proc)
-{
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void *>(proc), &info) || !info.dli_fname || !info.dli_sname) return {};
-    char real[4096];
-    if (!realpath(info.dli_fname, real)) return {};
-    return std::to_string(kind) + " " + std::to_string(getpid()) + " " + real + " " + info.dli_sname;
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(r.mutex);
+        for (const Hook &h : r.list)
+            if (h.system && !h.loaded) lines.push_back(h.key);
+    }
+    return hooklist::publish(lines);
 }
 
 } // namespace
@@ -127,19 +93,19 @@ bool installsSystemHooks()
 
 void refreshSystemHooks()
 {
-    const std::string list = publishedList();
-    std::vector<std::string> keys;
-    std::istringstream lines(list);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) keys.push_back(line);
+    std::vector<hooklist::Entry> entries;
+    for (hooklist::Entry &e : hooklist::trusted())
+        if (e.pid != getpid()) entries.push_back(std::move(e)); // installed here: already in the table
 
     auto &r = registry();
     std::vector<HMODULE> unload;
     {
         std::lock_guard lock(r.mutex);
-        // Drop loaded hooks that are no longer published.
+        // Drop loaded hooks that no trusted line publishes any more.
         for (auto it = r.list.begin(); it != r.list.end();) {
-            if (it->loaded && std::find(keys.begin(), keys.end(), it->key) == keys.end()) {
+            const bool published = std::any_of(entries.begin(), entries.end(),
+                                               [&](const hooklist::Entry &e) { return loadedKey(e) == it->key; });
+            if (it->loaded && !published) {
                 unload.push_back(it->hmod);
                 it = r.list.erase(it);
             } else {
@@ -149,28 +115,28 @@ void refreshSystemHooks()
     }
     for (HMODULE m : unload) DosFreeModule(m);
 
-    for (const std::string &key : keys) {
-        std::istringstream in(key);
-        LONG kind = 0;
-        pid_t pid = 0;
-        std::string module, entry;
-        if (!(in >> kind >> pid >> module >> entry)) continue;
-        if (pid == getpid()) continue; // installed here: already in the list
+    for (const hooklist::Entry &e : entries) {
+        const std::string key = loadedKey(e);
         {
             std::lock_guard lock(r.mutex);
-            if (std::any_of(r.list.begin(), r.list.end(), [&](const Hook &h) { return h.key == key; })) continue;
+            if (std::any_of(r.list.begin(), r.list.end(), [&](const Hook &h) { return h.loaded && h.key == key; }))
+                continue;
         }
-        if (!liveProcessOfThisUser(pid) || !safeModule(module)) continue;
         HMODULE hmod = 0;
         char fail[260];
-        if (DosLoadModule(fail, sizeof fail, module.c_str(), &hmod) != NO_ERROR) continue;
+        if (DosLoadModule(fail, sizeof fail, e.module.c_str(), &hmod) != NO_ERROR) continue;
         PFN proc = nullptr;
-        if (DosQueryProcAddr(hmod, 0, entry.c_str(), &proc) != NO_ERROR || !proc) {
+        if (DosQueryProcAddr(hmod, 0, e.entry.c_str(), &proc) != NO_ERROR || !proc) {
             DosFreeModule(hmod);
             continue;
         }
         std::lock_guard lock(r.mutex);
-        insert(r, Hook{kind, proc, NULLHANDLE, hmod, true, true, key});
+        // The same entry installed here, or loaded for another line, is called once only.
+        if (std::any_of(r.list.begin(), r.list.end(), [&](const Hook &h) { return h.kind == e.kind && h.proc == proc; })) {
+            DosFreeModule(hmod);
+            continue;
+        }
+        insert(r, Hook{e.kind, proc, NULLHANDLE, hmod, true, true, key});
     }
 }
 
@@ -184,40 +150,42 @@ BOOL APIENTRY WinSetHook(HAB, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE hmod)
 {
     if (!pfnHook) return FALSE;
     const bool system = hmq == NULLHANDLE;
-    std::string key = system ? keyFor(iHook, pfnHook) : std::string();
+    std::string key = system ? pmx::win::hooklist::lineFor(iHook, pfnHook) : std::string();
     if (system && key.empty()) return FALSE; // a system hook must live in a module
+    auto &r = registry();
     {
-        auto &r = registry();
         std::lock_guard lock(r.mutex);
+        // A hook loaded for another process's line that this process now installs itself.
+        std::erase_if(r.list, [&](const Hook &h) { return h.loaded && h.kind == iHook && h.proc == pfnHook; });
         insert(r, Hook{iHook, pfnHook, hmq, hmod, system, false, key});
     }
     if (system) {
-        std::lock_guard lock(registry().publish);
-        publish(publishedList() + key + "\n");
+        std::lock_guard lock(r.publish);
+        if (!publishInstalled(r)) {
+            std::lock_guard guard(r.mutex);
+            std::erase_if(r.list, [&](const Hook &h) { return !h.loaded && h.system && h.key == key; });
+            return FALSE;
+        }
     }
     return TRUE;
 }
 
 BOOL APIENTRY WinReleaseHook(HAB, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE hmod)
 {
-    std::string key;
+    auto &r = registry();
+    bool system = false;
     {
-        auto &r = registry();
         std::lock_guard lock(r.mutex);
         auto it = std::find_if(r.list.begin(), r.list.end(), [&](const Hook &h) {
             return !h.loaded && h.kind == iHook && h.proc == pfnHook && h.hmq == hmq && h.hmod == hmod;
         });
         if (it == r.list.end()) return FALSE;
-        key = it->key;
+        system = it->system;
         r.list.erase(it);
     }
-    if (!key.empty()) {
-        std::lock_guard lock(registry().publish);
-        std::string list = publishedList(), kept;
-        std::istringstream lines(list);
-        for (std::string line; std::getline(lines, line);)
-            if (!line.empty() && line != key) kept += line + "\n";
-        publish(kept);
+    if (system) {
+        std::lock_guard lock(r.publish);
+        publishInstalled(r);
     }
     return TRUE;
 }

@@ -20,7 +20,7 @@ struct Hook {
     HMODULE hmod;
     bool system;     // system-wide
     bool loaded;     // loaded here from the published list (not installed by this process)
-    std::string key; // "kind pid module entry" of a published hook
+    std::string key; // installed here: its published line; loaded: "kind entry module"
 };
 
 // The hooks of this process.
