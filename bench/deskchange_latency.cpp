@@ -1,22 +1,34 @@
-// deskchange_latency - how long one desk change takes on a real X server, from the hotkey to
-// the moved windows and to the repainted pager. Prints figures; it is not a test.
+// deskchange_latency - one desk change side by side on real X servers: FVWM's page change,
+// Zevrindo's desk change and the floor of raw moves by one client. Prints figures; it is not a
+// test.
 //
-//   deskchange_latency [--windows 50,200] [--changes 30]
+//   deskchange_latency [--windows 50,200] [--settled 50,100,200,256] [--changes 30] [--idle 60]
+//                      [--focus-clock]
 //
-// For each window count: a private Xvfb, three xclocks (foreign windows) and one PM process
-// (pmmany) with the rest of the windows, spread over a 3 by 3 desktop, and Zevrindo copied with its hook
-// library into a directory of its own with a ZEVRINDO.INI written there (no first-start boxes).
-// Then Ctrl+Alt with grey Right and grey Left alternately through XTEST, the keyboard focus in
-// one of the PM windows. For each change it takes the time from the key press to
-//  - "windows moved": the ConfigureNotify (root SubstructureNotify) that put the last of the
-//    watched top-level windows at its new place;
-//  - "pager painted": the pager client's last DamageNotify of that change, the change being over
-//    when the client got no damage for 250 ms.
+// For each window count and system: a private Xvfb (1024x768) with that many xclocks spread
+// over a 3 by 3 desktop (the screen is the top-left desk), and one of
+//  - fvwm:     FVWM 2 (fvwm2) with 3 by 3 pages, Ctrl+Alt+arrows bound to a page change;
+//  - zevrindo: Zevrindo with its hook library in a directory of its own, default settings;
+//  - raw:      no window manager; this program moves every clock itself on a connection of its
+//              own, one ConfigureWindow each, one flush (the floor of a desk change);
+//  - grabbed:  the same raw moves inside a server grab.
+// FVWM and Zevrindo get Ctrl+Alt+grey Right and Ctrl+Alt+grey Left alternately through XTEST
+// ("away" and "back"), the pointer resting on the root where no window is and the keyboard
+// focus where X starts it (PointerRoot): nobody clicked anything (--focus-clock: the focus on
+// the first clock instead).
+// For each change it takes the time from the key press (raw: from the first request) to
+//  - moved:   the ConfigureNotify, seen by an independent client through SubstructureNotify on
+//             the root, that put the last of the watched top-level windows (the clocks or their
+//             frames) at its new place;
+//  - settled: (Zevrindo) the pager client's last DamageNotify of that change, the change being
+//             over once the client got no damage for 250 ms.
+// The settled time is also measured for the --settled counts, to show how it grows. Last, the
+// idle cost of Zevrindo over --idle seconds with the edge monitor polling every 100 ms: CPU of
+// one core, wakeups (context switches of all its threads) per second, resident memory.
 // Bench code, like test code, talks to the X server through xcb directly.
 #include "harness.h"
 
 #include <X11/keysym.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 #include <xcb/damage.h>
@@ -31,6 +43,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -45,55 +58,60 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kClocks = 3;
 constexpr auto kQuiet = std::chrono::milliseconds(250);
+constexpr int kScreenCx = 1024, kScreenCy = 768;
+constexpr int kClockSize = 90;
+// Where the pointer rests: the top-right corner of the screen, where no clock ever stands.
+constexpr int kRestX = kScreenCx - 6, kRestY = 6;
+
+enum class System { Fvwm, Zevrindo, Raw, Grabbed };
+const char* systemName(System s)
+{
+    switch (s) {
+    case System::Fvwm: return "FVWM";
+    case System::Zevrindo: return "Zevrindo";
+    case System::Raw: return "raw moves";
+    case System::Grabbed: return "raw, grabbed";
+    }
+    return "";
+}
 
 double msBetween(Clock::time_point a, Clock::time_point b)
 {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-// Top-level windows (children of the root) by their WM_NAME, bottom to top.
-std::vector<std::pair<uint32_t, std::string>> topLevels(xcb_connection_t* c, uint32_t root)
-{
-    std::vector<std::pair<uint32_t, std::string>> out;
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
-    if (!tree)
-        return out;
-    const xcb_window_t* kids = xcb_query_tree_children(tree);
-    const int n = xcb_query_tree_children_length(tree);
-    std::vector<xcb_get_property_cookie_t> names;
-    for (int i = 0; i < n; ++i)
-        names.push_back(xcb_get_property(c, 0, kids[i], XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 64));
-    for (int i = 0; i < n; ++i) {
-        xcb_get_property_reply_t* r = xcb_get_property_reply(c, names[static_cast<size_t>(i)], nullptr);
-        std::string name;
-        if (r && r->format == 8)
-            name.assign(static_cast<const char*>(xcb_get_property_value(r)),
-                        static_cast<size_t>(xcb_get_property_value_length(r)));
-        std::free(r);
-        out.emplace_back(kids[i], name);
-    }
-    std::free(tree);
-    return out;
-}
-
-std::vector<uint32_t> children(xcb_connection_t* c, uint32_t win)
+std::vector<uint32_t> children(xcb_connection_t* c, uint32_t win, uint32_t* parent = nullptr)
 {
     std::vector<uint32_t> out;
     if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, win), nullptr)) {
         const xcb_window_t* kids = xcb_query_tree_children(tree);
         out.assign(kids, kids + xcb_query_tree_children_length(tree));
+        if (parent)
+            *parent = tree->parent;
         std::free(tree);
     }
     return out;
 }
 
+// The child of the root that holds win (win itself when no window manager framed it).
+uint32_t topLevelOf(xcb_connection_t* c, uint32_t root, uint32_t win)
+{
+    for (int depth = 0; depth < 16 && win; ++depth) {
+        uint32_t parent = 0;
+        children(c, win, &parent);
+        if (parent == root || parent == 0)
+            return win;
+        win = parent;
+    }
+    return 0;
+}
+
 // The pager client: the child of class "Zevrindo" of a top-level window named "Zevrindo".
 uint32_t findPagerClient(Client& client)
 {
-    for (const auto& [win, name] : topLevels(client.connection(), client.root())) {
-        if (name != "Zevrindo")
+    for (uint32_t win : children(client.connection(), client.root())) {
+        if (client.name(win) != "Zevrindo")
             continue;
         for (uint32_t c : children(client.connection(), win))
             if (client.propertyString(c, "_PMX_CLASS") == "Zevrindo" && client.viewable(c))
@@ -113,12 +131,14 @@ public:
         xcb_connection_t* c = client_.connection();
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(c, client_.root(), XCB_CW_EVENT_MASK, &mask);
-        const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_damage_id);
-        if (!ext || !ext->present)
-            throw std::runtime_error("the X server has no DAMAGE extension");
-        damageNotify_ = static_cast<uint8_t>(ext->first_event + XCB_DAMAGE_NOTIFY);
-        std::free(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
-        xcb_damage_create(c, xcb_generate_id(c), pager, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+        if (pager) {
+            const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_damage_id);
+            if (!ext || !ext->present)
+                throw std::runtime_error("the X server has no DAMAGE extension");
+            damageNotify_ = static_cast<uint8_t>(ext->first_event + XCB_DAMAGE_NOTIFY);
+            std::free(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
+            xcb_damage_create(c, xcb_generate_id(c), pager, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+        }
         std::vector<xcb_get_geometry_cookie_t> cookies;
         for (uint32_t w : windows)
             cookies.push_back(xcb_get_geometry(c, w));
@@ -181,7 +201,7 @@ private:
                         it->second = cn->x;
                         movedAt_[cn->window] = now;
                     }
-                } else if (type == damageNotify_) {
+                } else if (damageNotify_ && type == damageNotify_) {
                     lastDamage_ = now;
                 }
                 std::free(ev);
@@ -199,81 +219,204 @@ private:
     std::thread thread_;
 };
 
-// A fresh directory with Zevrindo, its hook library and a configuration file; removed again.
-class ProgramDir {
+// A fresh directory, removed again.
+class TempDir {
 public:
-    ProgramDir()
+    TempDir()
     {
         std::string tmpl = (fs::temp_directory_path() / "zevrindo-bench-XXXXXX").string();
         if (!mkdtemp(tmpl.data()))
             throw std::runtime_error("no temporary directory");
         dir_ = tmpl;
-        fs::copy_file(pmx::testing::programPath("Zevrindo"), dir_ + "/Zevrindo");
-        fs::copy_file(pmx::testing::programPath("zevrindo.so"), dir_ + "/zevrindo.so");
-        // No WPS in this session, so no warning box; everything else at its default.
-        std::ofstream(dir_ + "/ZEVRINDO.INI", std::ios::binary) << "HoldWPS=0\r\n";
     }
-    ~ProgramDir()
+    ~TempDir()
     {
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
     const std::string& dir() const { return dir_; }
 
 private:
     std::string dir_;
 };
 
-struct Sample {
-    double moved = -1;  // ms, -1 when not every watched window moved
-    double pager = -1;  // ms, -1 when the pager was not drawn
-};
-
-struct Result {
-    int windows = 0;  // watched windows (PM and foreign)
-    std::vector<Sample> samples;
-};
-
-// Runs the whole scenario with windows top-level windows (all but the clocks in pmmany) and
-// returns its samples.
-Result measure(int windows, int changes)
+// Zevrindo and its hook library in a directory of their own, with a configuration file that
+// keeps every setting at its default (edge monitor polling every 100 ms) but the WPS warning.
+void installZevrindo(const std::string& dir)
 {
-    const int pmWindows = std::max(1, windows - kClocks);
+    fs::copy_file(pmx::testing::programPath("Zevrindo"), dir + "/Zevrindo");
+    fs::copy_file(pmx::testing::programPath("zevrindo.so"), dir + "/zevrindo.so");
+    std::ofstream(dir + "/ZEVRINDO.INI", std::ios::binary) << "HoldWPS=0\r\nSleepTime=100\r\n";
+}
+
+// FVWM's configuration: 3 by 3 pages, no edge scrolling, windows where they ask to be, and
+// Ctrl+Alt+arrows to change the page by one screen.
+void writeFvwmConfig(const std::string& path)
+{
+    std::ofstream(path) << "DesktopSize 3x3\n"
+                           "EdgeScroll 0 0\n"
+                           "EdgeResistance 0\n"
+                           "Style * UsePPosition\n"
+                           "Key Right A CM Scroll 100 0\n"
+                           "Key Left A CM Scroll -100 0\n"
+                           "Key Up A CM Scroll 0 -100\n"
+                           "Key Down A CM Scroll 0 100\n";
+}
+
+std::string fvwmProgram()
+{
+    for (const char* p : {"/usr/bin/fvwm2", "/usr/bin/fvwm"})
+        if (access(p, X_OK) == 0)
+            return p;
+    return "";
+}
+
+struct Sample {
+    double moved = -1;    // ms, -1 when not every watched window moved
+    double settled = -1;  // ms, -1 when not measured or the pager was not drawn
+};
+
+struct Run {
+    std::vector<Sample> away, back;
+};
+
+// Moves every window by dx on this connection, in a server grab when grabbed.
+void rawMoves(xcb_connection_t* c, const std::vector<uint32_t>& windows, std::map<uint32_t, int>& x, int dx,
+              bool grabbed)
+{
+    if (grabbed)
+        xcb_grab_server(c);
+    for (uint32_t w : windows) {
+        x[w] += dx;
+        const uint32_t value = static_cast<uint32_t>(static_cast<int32_t>(x[w]));
+        xcb_configure_window(c, w, XCB_CONFIG_WINDOW_X, &value);
+    }
+    if (grabbed)
+        xcb_ungrab_server(c);
+    xcb_flush(c);
+}
+
+// Starts count clocks spread over the nine desks, a desk after another, and waits for them.
+std::vector<uint32_t> startClocks(Client& input, int count, std::vector<Process>& clocks)
+{
+    for (int i = 0; i < count; ++i) {
+        const int desk = i % 9, slot = i / 9;
+        const int x = (desk % 3) * kScreenCx + 20 + (slot % 8) * (kClockSize + 10);
+        const int y = (desk / 3) * kScreenCy + 40 + (slot / 8 % 6) * (kClockSize + 20);
+        std::ostringstream geometry;
+        geometry << kClockSize << "x" << kClockSize << "+" << x << "+" << y;
+        clocks.push_back(Process::start({"xclock", "-geometry", geometry.str(), "-title", "Clock " + std::to_string(i)}));
+    }
+    std::vector<uint32_t> found;
+    waitUntil([&] {
+        found.clear();
+        for (uint32_t win : children(input.connection(), input.root()))
+            if (input.name(win).rfind("Clock ", 0) == 0 && input.viewable(win))
+                found.push_back(win);
+        return found.size() == static_cast<size_t>(count);
+    }, 60000, 100);
+    if (found.size() != static_cast<size_t>(count))
+        throw std::runtime_error("not all clocks came up");
+    return found;
+}
+
+// The idle cost of a process over a time: CPU of one core, wakeups per second, resident memory.
+struct Idle {
+    double cpuPercent = -1, wakeupsPerSecond = -1, rssMb = -1;
+};
+
+// user + system time in clock ticks, and the context switches of all threads of pid.
+bool processCounters(pid_t pid, unsigned long long& ticks, unsigned long long& switches, double& rssMb)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t paren = text.rfind(')');
+    if (paren == std::string::npos)
+        return false;
+    std::istringstream fields(text.substr(paren + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            utime = std::stoull(field);
+        if (i == 15)
+            stime = std::stoull(field);
+    }
+    ticks = utime + stime;
+    switches = 0;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                switches += std::stoull(line.substr(line.find(':') + 1));
+    }
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            rssMb = std::stod(line.substr(6)) / 1024.0;
+    return true;
+}
+
+Idle measureIdle(pid_t pid, int seconds)
+{
+    Idle idle;
+    unsigned long long t0 = 0, s0 = 0, t1 = 0, s1 = 0;
+    double rss = -1;
+    if (!processCounters(pid, t0, s0, rss))
+        return idle;
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!processCounters(pid, t1, s1, rss))
+        return idle;
+    idle.cpuPercent = 100.0 * static_cast<double>(t1 - t0) / static_cast<double>(sysconf(_SC_CLK_TCK)) / elapsed;
+    idle.wakeupsPerSecond = static_cast<double>(s1 - s0) / elapsed;
+    idle.rssMb = rss;
+    return idle;
+}
+
+// Runs one system with count clocks: changes desk changes each way. idleSeconds > 0 measures
+// the program's idle cost afterwards. focusClock gives the first clock the keyboard focus.
+Run measure(System system, int count, int changes, int idleSeconds, Idle* idle, bool focusClock)
+{
     pmx::testing::XServer server;
     const std::string display = server.display();
     setenv("DISPLAY", display.c_str(), 1);
     Client input(display);
-
-    Process many = Process::start({pmx::testing::programPath("pmmany"), std::to_string(pmWindows)});
-    if (!waitUntil([&] { return many.stdoutText().find("ready") != std::string::npos; }, 60000))
-        throw std::runtime_error("pmmany did not come up: " + many.stderrText());
+    TempDir dir;
     std::vector<Process> clocks;
-    // One clock on the screen, the others on the desks to the right and below.
-    const char* places[kClocks] = {"120x120+860+40", "120x120+1884+40", "120x120+860+808"};
-    for (int i = 0; i < kClocks; ++i)
-        clocks.push_back(Process::start({"xclock", "-geometry", places[i], "-title", "Clock " + std::to_string(i + 1)}));
+    std::vector<uint32_t> clockWindows = startClocks(input, count, clocks);
 
-    std::vector<uint32_t> watched;
-    uint32_t focusTarget = 0;
-    const size_t expected = static_cast<size_t>(pmWindows + kClocks);
-    waitUntil([&] {
-        watched.clear();
-        for (const auto& [win, name] : topLevels(input.connection(), input.root()))
-            if ((name.rfind("Window ", 0) == 0 || name.rfind("Clock ", 0) == 0) && input.viewable(win)) {
-                watched.push_back(win);
-                if (name == "Window 1")
-                    focusTarget = win;
-            }
-        return watched.size() == expected;
-    }, 30000, 50);
-    if (watched.size() != expected || !focusTarget)
-        throw std::runtime_error("not all windows came up");
-
-    ProgramDir dir;
-    Process pager = Process::start({dir.dir() + "/Zevrindo"}, {}, dir.dir());
+    std::optional<Process> program;
     uint32_t pagerClient = 0;
-    if (!waitUntil([&] { return (pagerClient = findPagerClient(input)) != 0; }, 30000, 50))
-        throw std::runtime_error("no pager: " + pager.stdoutText() + pager.stderrText());
+    if (system == System::Fvwm) {
+        writeFvwmConfig(dir.dir() + "/fvwm.conf");
+        program.emplace(Process::start({fvwmProgram(), "-f", dir.dir() + "/fvwm.conf"}, {{"HOME", dir.dir()}}));
+        // Managed once every clock sits in a frame.
+        if (!waitUntil([&] {
+                for (uint32_t w : clockWindows)
+                    if (topLevelOf(input.connection(), input.root(), w) == w)
+                        return false;
+                return true;
+            }, 60000, 100))
+            throw std::runtime_error("FVWM did not frame the clocks");
+    } else if (system == System::Zevrindo) {
+        installZevrindo(dir.dir());
+        program.emplace(Process::start({dir.dir() + "/Zevrindo"}, {}, dir.dir()));
+        if (!waitUntil([&] { return (pagerClient = findPagerClient(input)) != 0; }, 30000, 50))
+            throw std::runtime_error("no pager: " + program->stdoutText() + program->stderrText());
+    }
+    std::vector<uint32_t> watched;
+    for (uint32_t w : clockWindows)
+        watched.push_back(topLevelOf(input.connection(), input.root(), w));
+    input.movePointer(kRestX, kRestY);
+    if (focusClock) {
+        xcb_set_input_focus(input.connection(), XCB_INPUT_FOCUS_POINTER_ROOT, clockWindows.front(), XCB_CURRENT_TIME);
+        xcb_flush(input.connection());
+    }
 
     Watch watch(display, watched, pagerClient);
     auto quiet = [&](Clock::time_point since) {
@@ -282,52 +425,64 @@ Result measure(int windows, int changes)
             return last > since && Clock::now() - last > kQuiet;
         }, 10000, 5);
     };
-    quiet(Clock::time_point{});
+    if (pagerClient)
+        quiet(Clock::time_point{});
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
-    // The keyboard focus into a PM window on the screen: a click on its client area.
-    auto g = input.geometry(focusTarget);
-    input.click(g->x + g->width / 2, g->y + g->height / 2 + 10);
-    waitUntil([&] {
-        xcb_get_input_focus_reply_t* f =
-            xcb_get_input_focus_reply(input.connection(), xcb_get_input_focus(input.connection()), nullptr);
-        uint32_t w = f ? f->focus : 0;
-        std::free(f);
-        while (w && w != focusTarget && w != input.root()) {
-            xcb_query_tree_reply_t* t =
-                xcb_query_tree_reply(input.connection(), xcb_query_tree(input.connection(), w), nullptr);
-            w = t ? t->parent : 0;
-            std::free(t);
-        }
-        return w == focusTarget;
-    }, 5000);
-
-    Result result;
-    result.windows = static_cast<int>(watched.size());
-    input.keyDown(XK_Control_L);
-    input.keyDown(XK_Alt_L);
-    for (int i = 0; i < changes; ++i) {
-        const uint32_t key = i % 2 == 0 ? XK_Right : XK_Left;
+    Run run;
+    Client mover(display);  // the raw moves' own connection
+    std::map<uint32_t, int> rawX = watch.positions();
+    const bool keys = system == System::Fvwm || system == System::Zevrindo;
+    if (keys) {
+        input.keyDown(XK_Control_L);
+        input.keyDown(XK_Alt_L);
+    }
+    for (int i = 0; i < 2 * changes; ++i) {
+        const bool away = i % 2 == 0;
         const auto before = watch.positions();
         Sample s;
         Clock::time_point lastMove{};
         const auto t0 = Clock::now();
-        input.keyDown(key);
-        input.keyUp(key);
+        if (keys) {
+            const uint32_t key = away ? XK_Right : XK_Left;
+            input.keyDown(key);
+            input.keyUp(key);
+        } else {
+            rawMoves(mover.connection(), clockWindows, rawX, away ? -kScreenCx : kScreenCx,
+                     system == System::Grabbed);
+        }
         if (waitUntil([&] { return watch.moved(before, &lastMove) == before.size(); }, 10000, 1))
             s.moved = msBetween(t0, lastMove);
-        if (quiet(t0))
-            s.pager = msBetween(t0, watch.lastDamage());
-        result.samples.push_back(s);
+        else if (i == 0)
+            throw std::runtime_error("the first change moved not every window");
+        if (pagerClient) {
+            if (quiet(t0))
+                s.settled = msBetween(t0, watch.lastDamage());
+        } else {
+            // Let the clocks' redraws and the window manager's work end before the next change.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        (away ? run.away : run.back).push_back(s);
     }
-    input.keyUp(XK_Alt_L);
-    input.keyUp(XK_Control_L);
-    return result;
+    if (keys) {
+        input.keyUp(XK_Alt_L);
+        input.keyUp(XK_Control_L);
+    }
+    if (idle && program && idleSeconds > 0) {
+        quiet(Clock::now());
+        *idle = measureIdle(program->pid(), idleSeconds);
+    }
+    return run;
 }
 
 // The nearest-rank percentile p (0 to 100) of the measured values; -1 when there are none.
-double percentile(std::vector<double> v, double p)
+double percentile(const std::vector<Sample>& samples, double Sample::*field, double p)
 {
-    v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return x < 0; }), v.end());
+    std::vector<double> v;
+    for (const Sample& s : samples)
+        if (s.*field >= 0)
+            v.push_back(s.*field);
     if (v.empty())
         return -1;
     std::sort(v.begin(), v.end());
@@ -340,8 +495,27 @@ std::vector<int> parseList(const std::string& text)
     std::vector<int> out;
     std::stringstream in(text);
     for (std::string item; std::getline(in, item, ',');)
-        out.push_back(std::atoi(item.c_str()));
+        if (int n = std::atoi(item.c_str()); n > 0)
+            out.push_back(n);
     return out;
+}
+
+std::string figure(double ms)
+{
+    char buf[32];
+    if (ms < 0)
+        return "-";
+    std::snprintf(buf, sizeof buf, "%.1f", ms);
+    return buf;
+}
+
+std::string ratio(double a, double b)
+{
+    char buf[32];
+    if (a < 0 || b <= 0)
+        return "-";
+    std::snprintf(buf, sizeof buf, "%.2fx", a / b);
+    return buf;
 }
 
 }  // namespace
@@ -349,47 +523,110 @@ std::vector<int> parseList(const std::string& text)
 int main(int argc, char** argv)
 {
     std::vector<int> counts{50, 200};
+    std::vector<int> settledCounts{50, 100, 200, 256};
     int changes = 30;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    int idleSeconds = 60;
+    bool focusClock = false;
+    for (int i = 1; i < argc; i += 2) {
         const std::string opt = argv[i];
-        if (opt == "--windows")
+        if (opt == "--focus-clock") {
+            focusClock = true;
+            --i;
+        } else if (i + 1 >= argc) {
+            std::fprintf(stderr, "%s needs a value\n", opt.c_str());
+            return 2;
+        } else if (opt == "--windows")
             counts = parseList(argv[i + 1]);
+        else if (opt == "--settled")
+            settledCounts = parseList(argv[i + 1]);
         else if (opt == "--changes")
             changes = std::max(1, std::atoi(argv[i + 1]));
+        else if (opt == "--idle")
+            idleSeconds = std::max(0, std::atoi(argv[i + 1]));
         else {
-            std::fprintf(stderr, "usage: %s [--windows 50,200] [--changes 30]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--windows 50,200] [--settled 50,100,200,256] [--changes 30] [--idle 60]"
+                         " [--focus-clock]\n",
+                         argv[0]);
             return 2;
         }
     }
+    const bool haveFvwm = !fvwmProgram().empty();
+    std::printf("Desk change side by side: a private Xvfb 1024x768 per run, N xclocks over 3 by 3 desks,\n"
+                "%d changes each way (away: Ctrl+Alt+grey Right, back: Ctrl+Alt+grey Left, through XTEST;\n"
+                "raw: this program's own moves). moved = key press to the last window's ConfigureNotify,\n"
+                "settled = key press to the pager's last repaint (no damage for %lld ms after it).\n"
+                "Milliseconds, median / 90th percentile.%s\n\n",
+                changes, static_cast<long long>(kQuiet.count()),
+                haveFvwm ? "" : " (no fvwm2 installed: scripts/bench installs Debian's fvwm)");
 
-    std::printf("Desk change latency: private Xvfb 1024x768, 3 by 3 desks, Ctrl+Alt+grey Right/Left\n"
-                "through XTEST alternately, %d changes per row; focus in a PM window.\n"
-                "  moved: key press to the ConfigureNotify that put the last watched top-level window\n"
-                "         at its new place (watched: the PM windows of pmmany and %d xclocks)\n"
-                "  pager: key press to the pager client's last DamageNotify of the change\n"
-                "         (the change counts as over after %lld ms without damage)\n\n",
-                changes, kClocks, static_cast<long long>(kQuiet.count()));
-    std::printf("%8s %8s %12s %10s %12s %10s %8s\n", "windows", "changes", "moved med", "moved p90", "pager med",
-                "pager p90", "missed");
+    struct Row {
+        int windows;
+        std::map<System, Run> runs;
+    };
+    std::vector<Row> rows;
+    std::set<int> all(counts.begin(), counts.end());
+    all.insert(settledCounts.begin(), settledCounts.end());
     int status = 0;
-    for (int n : counts) {
-        try {
-            Result r = measure(n, changes);
-            std::vector<double> moved, pager;
-            int missed = 0;
-            for (const Sample& s : r.samples) {
-                moved.push_back(s.moved);
-                pager.push_back(s.pager);
-                missed += s.moved < 0 || s.pager < 0;
-            }
-            std::printf("%8d %8zu %9.2f ms %7.2f ms %9.2f ms %7.2f ms %8d\n", r.windows, r.samples.size(),
-                        percentile(moved, 50), percentile(moved, 90), percentile(pager, 50),
-                        percentile(pager, 90), missed);
-        } catch (const std::exception& e) {
-            std::printf("%8d  failed: %s\n", n, e.what());
-            status = 1;
+    Idle idle;
+    bool idleDone = false;
+    for (int n : all) {
+        Row row{n, {}};
+        const bool full = std::find(counts.begin(), counts.end(), n) != counts.end();
+        std::vector<System> systems{System::Zevrindo};
+        if (full) {
+            if (haveFvwm)
+                systems.push_back(System::Fvwm);
+            systems.push_back(System::Raw);
+            systems.push_back(System::Grabbed);
         }
-        std::fflush(stdout);
+        for (System s : systems) {
+            try {
+                const bool measureIdleNow = s == System::Zevrindo && !idleDone && idleSeconds > 0;
+                row.runs[s] = measure(s, n, changes, measureIdleNow ? idleSeconds : 0, measureIdleNow ? &idle : nullptr,
+                                     focusClock);
+                idleDone = idleDone || measureIdleNow;
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%d windows, %s: failed: %s\n", n, systemName(s), e.what());
+                status = 1;
+            }
+        }
+        rows.push_back(std::move(row));
     }
+
+    auto med = [](const Run& r, bool away, double Sample::*f) { return percentile(away ? r.away : r.back, f, 50); };
+    auto p90 = [](const Run& r, bool away, double Sample::*f) { return percentile(away ? r.away : r.back, f, 90); };
+    std::printf("%-8s %-5s %13s %13s %13s %13s %13s | %9s %9s %9s\n", "windows", "way", "FVWM", "Zevrindo",
+                "raw moves", "raw, grabbed", "Z settled", "Z/FVWM", "Z/grab", "settl/Z");
+    for (const Row& row : rows) {
+        for (bool away : {true, false}) {
+            std::string cells[5];
+            double m[5] = {-1, -1, -1, -1, -1};
+            const System order[4] = {System::Fvwm, System::Zevrindo, System::Raw, System::Grabbed};
+            for (int k = 0; k < 4; ++k) {
+                auto it = row.runs.find(order[k]);
+                if (it == row.runs.end()) {
+                    cells[k] = "-";
+                    continue;
+                }
+                m[k] = med(it->second, away, &Sample::moved);
+                cells[k] = figure(m[k]) + " / " + figure(p90(it->second, away, &Sample::moved));
+            }
+            if (auto it = row.runs.find(System::Zevrindo); it != row.runs.end()) {
+                m[4] = med(it->second, away, &Sample::settled);
+                cells[4] = figure(m[4]) + " / " + figure(p90(it->second, away, &Sample::settled));
+            } else {
+                cells[4] = "-";
+            }
+            std::printf("%-8d %-5s %13s %13s %13s %13s %13s | %9s %9s %9s\n", row.windows, away ? "away" : "back",
+                        cells[0].c_str(), cells[1].c_str(), cells[2].c_str(), cells[3].c_str(), cells[4].c_str(),
+                        ratio(m[1], m[0]).c_str(), ratio(m[1], m[3]).c_str(), ratio(m[4], m[1]).c_str());
+        }
+    }
+    if (idleDone)
+        std::printf("\nZevrindo idle over %d s (edge monitor every 100 ms): %.3f %% of one core, %.1f wakeups/s, "
+                    "resident %.1f MB\n",
+                    idleSeconds, idle.cpuPercent, idle.wakeupsPerSecond, idle.rssMb);
+    std::fflush(stdout);
     return status;
 }

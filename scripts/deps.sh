@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and a session need, when any is missing.
+# Installs the Debian packages the build, the tests and a session need, when any is missing;
+# packages named as arguments too (scripts/bench: fvwm).
 set -euo pipefail
 packages=(cmake g++ pkg-config make
   libxcb1-dev libxcb-xtest0-dev libxcb-xinput-dev libxcb-xkb-dev libxcb-shm0-dev libxcb-shape0-dev
@@ -7,7 +8,7 @@ packages=(cmake g++ pkg-config make
   libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libgtest-dev libbenchmark-dev
   dpkg-dev
-  xvfb xfonts-base xserver-xephyr xterm x11-apps x11-utils)
+  xvfb xfonts-base xserver-xephyr xterm x11-apps x11-utils "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -234,6 +234,23 @@ TEST_F(PagerTest, HotkeyInAnotherProgramChangesTheDesk)
     EXPECT_TRUE(movedBy(beta->frame, -1024, 0));
 }
 
+TEST_F(PagerTest, HotkeyInAClockNobodyFocusedChangesTheDesk)
+{
+    // No window manager and nobody clicked: the X focus follows the pointer (PointerRoot), and the
+    // keys go to the clock under the pointer, or to no window where the pointer is on the root.
+    Process clock = Process::start({"xclock", "-geometry", "100x100+700+150", "-title", "unfocused clock"});
+    ASSERT_NE(client.waitForWindow("unfocused clock"), 0u);
+    xcb_set_input_focus(client.connection(), XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
+                        XCB_CURRENT_TIME);
+    xcb_flush(client.connection());
+    client.movePointer(750, 200);
+    ASSERT_TRUE(client.key(XK_Right, {XK_Control_L, XK_Alt_L}));
+    EXPECT_TRUE(movedBy(alpha->frame, -1024, 0));
+    client.movePointer(1000, 20);  // the clock has left: over the root
+    ASSERT_TRUE(client.key(XK_Left, {XK_Control_L, XK_Alt_L}));
+    EXPECT_TRUE(movedBy(alpha->frame, 0, 0));
+}
+
 TEST_F(PagerTest, DraggingARectangleMovesTheWindowOntoTheNextDesk)
 {
     auto [x0, y0] = view->rootPoint(10, 95);

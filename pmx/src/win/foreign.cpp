@@ -47,10 +47,18 @@ bool isForeignTopLevel(const x11::TopLevelInfo &t)
 }
 
 
-// The top-level window that holds the X keyboard focus, if it is a foreign one.
+// Where a keystroke that reached no PM window went: the foreign top-level window that holds the
+// X keyboard focus or, with the focus at PointerRoot (X's own start, no window manager) or on the
+// root, the one under the pointer; the desktop when the keys went to no window at all. 0 when a PM
+// window got the keystroke: its own process reports it.
 HWND foreignFocus(Runtime &rt)
 {
     HWND h = rt.display().focus();
+    if (h == x11::Display::kPointerRoot || h == rt.desktop()) {
+        h = rt.display().topLevelUnderPointer();
+        if (!h) return rt.desktop();
+    }
+    if (h == 0) return rt.desktop();
     for (int depth = 0; h > 1 && depth < 64; ++depth) {
         if (auto t = rt.display().topLevels().find(h)) return isForeignTopLevel(*t) ? h : 0;
         auto g = rt.display().geometry(h);

@@ -124,7 +124,9 @@ public:
     // The child of the root under the pointer (0: none).
     uint32_t topLevelUnderPointer();
     void setFocus(uint32_t window);
+    // The X focus window: 0 for None, kPointerRoot when the focus follows the pointer.
     uint32_t focus();
+    static constexpr uint32_t kPointerRoot = 1;
     bool grabPointer(uint32_t window);
     void ungrabPointer();
     bool grabKeyboard(uint32_t window);
