@@ -3,6 +3,7 @@
 #include <os2.h>
 
 #include "harness.h"
+#include "program_pm.h"
 #include "config/settings.h"
 #include "state/state.h"
 #include "system/system.h"
@@ -15,18 +16,6 @@
 using namespace pmx::testing;
 
 namespace {
-
-void initPm()
-{
-    static const bool done = [] {
-        hab = WinInitialize(0);
-        EXPECT_NE(WinCreateMsgQueue(hab, 0), NULLHANDLE);
-        screenCx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
-        screenCy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-        return true;
-    }();
-    (void)done;
-}
 
 // A PM sample frame titled title; its frame handle from its "ready <frame> <client>" line.
 struct Sample {
