@@ -30,7 +30,7 @@ HWND createEdge()
     w->parent = rt.desktop();
     w->className = "PmxTrackOutline";
     w->proc = outlineProc;
-    w->queue = rt.currentQueue();
+    w->queue = rt.currentQueueShared();
     w->thread = std::this_thread::get_id();
     w->internal = true;
     w->cx = w->cy = 1;

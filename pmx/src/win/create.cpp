@@ -90,7 +90,7 @@ std::shared_ptr<Window> createRecord(HWND parent, const WindowClass &cls, const 
     w->cx = cx;
     w->cy = cy;
     w->words.assign(cls.cbWindowData, 0);
-    w->queue = rt.currentQueue();
+    w->queue = rt.currentQueueShared();
     w->thread = std::this_thread::get_id();
     w->surface = std::make_shared<pmx::Surface>();
     w->surface->resize(std::max<LONG>(cx, 0), std::max<LONG>(cy, 0), 0xFFFFFF);
@@ -153,7 +153,7 @@ void destroyTree(HWND hwnd)
     std::vector<HWND> owned;
     {
         std::lock_guard guard(rt.lock());
-        for (auto &candidate : rt.windowsOfQueue(w->queue))
+        for (auto &candidate : rt.windowsOfQueue(w->queue.get()))
             if (candidate->owner == hwnd && candidate->parent != hwnd) owned.push_back(candidate->hwnd);
     }
     for (HWND o : owned) destroyTree(o);

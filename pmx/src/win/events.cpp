@@ -1,5 +1,9 @@
 // events.cpp - what the pump thread does with each X event, and the owner-side
 // handling of the state changes it reports.
+//
+// The pump reads no window's state: it posts what an event reports to the queue of
+// the window's owner (the queue pointer of a record never changes), and the owner
+// thread compares it with its records when it takes the message.
 #include <os2.h>
 
 #include "win/dispatch.h"
@@ -18,8 +22,6 @@
 
 namespace pmx::win {
 
-void exposed(HWND hwnd, int x, int y, int width, int height);
-
 namespace {
 
 void postInternal(Window &w, ULONG msg, MPARAM mp1, MPARAM mp2)
@@ -33,21 +35,21 @@ void postInternal(Window &w, ULONG msg, MPARAM mp1, MPARAM mp2)
     w.queue->post(q);
 }
 
-// A ConfigureNotify of an own window: ours if it matches a request we made.
-bool isExpected(Window &w, const x11::Event &e)
+// A ConfigureNotify of an own window (X geometry): ours if it matches a request we made.
+// Owner thread.
+bool isExpected(Window &w, int ex, int ey, int ew, int eh)
 {
     auto &list = w.expectedConfigures;
     for (size_t i = 0; i < list.size(); ++i) {
         const auto &x = list[i];
-        if (x.x == e.x && x.y == e.y && x.w == e.width && x.h == e.height) {
+        if (x.x == ex && x.y == ey && x.w == ew && x.h == eh) {
             list.erase(list.begin(), list.begin() + static_cast<long>(i) + 1);
             return true;
         }
     }
     // A restack or a no-op configure reports the geometry we already have.
     const int xy = flipY(parentHeight(w.parent), w.y, w.cy);
-    return list.empty() && e.x == w.x && e.y == xy && e.width == std::max<int>(w.cx, 1) &&
-           e.height == std::max<int>(w.cy, 1);
+    return list.empty() && ex == w.x && ey == xy && ew == std::max<int>(w.cx, 1) && eh == std::max<int>(w.cy, 1);
 }
 
 } // namespace
@@ -116,21 +118,16 @@ void Runtime::onXEvent(const x11::Event &e)
         }
         return;
     case EventKind::Expose:
-        exposed(w->hwnd, e.x, e.y, e.width, e.height);
+        // Answered from the backing store by the owner, when it is idle.
+        if (w->queue) w->queue->addDirty(w->hwnd, e.x, e.y, e.width, e.height);
         return;
-    case EventKind::Configure: {
-        std::lock_guard guard(mutex_);
-        if (isExpected(*w, e)) return;
+    case EventKind::Configure:
         postInternal(*w, PMXM_EXTCONFIGURE, MPFROM2SHORT(e.x, e.y), MPFROM2SHORT(e.width, e.height));
         return;
-    }
     case EventKind::Map:
-    case EventKind::Unmap: {
-        bool mapped = e.kind == EventKind::Map;
-        bool visible = (w->style & WS_VISIBLE) != 0;
-        if (mapped != visible && !w->isObjectWindow) postInternal(*w, PMXM_EXTMAP, MPFROMLONG(mapped), nullptr);
+    case EventKind::Unmap:
+        if (!w->isObjectWindow) postInternal(*w, PMXM_EXTMAP, MPFROMLONG(e.kind == EventKind::Map), nullptr);
         return;
-    }
     case EventKind::Destroy:
         postInternal(*w, PMXM_EXTDESTROY, nullptr, nullptr);
         return;
@@ -157,6 +154,7 @@ bool handleInternal(const QMSG &q)
         const LONG xy = static_cast<SHORT>(SHORT2FROMMP(q.mp1));
         const LONG ncx = SHORT1FROMMP(q.mp2);
         const LONG ncy = SHORT2FROMMP(q.mp2);
+        if (isExpected(*w, nx, xy, ncx, ncy)) return true;
         const LONG ny = flipY(parentHeight(w->parent), xy, ncy);
         if (nx == w->x && ny == w->y && ncx == w->cx && ncy == w->cy) return true;
         SWP pair[2]{};
@@ -175,7 +173,6 @@ bool handleInternal(const QMSG &q)
             w->cy = ncy;
             auto fresh = std::make_shared<pmx::Surface>();
             fresh->resize(ncx, ncy, 0xFFFFFF);
-            std::lock_guard guard(rt.lock()); // against the pump's Expose copy
             w->surface = fresh;
             invalidate(w->hwnd, nullptr, true);
         }

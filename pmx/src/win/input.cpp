@@ -356,7 +356,7 @@ void retargetKeyboardInput(QMSG &msg, const MessageQueue *queue)
     msg.reserved = 0;
     // An open menu holds the keyboard: its keys stay with it.
     const HWND focus = input::keyCapture() ? input::keyCapture() : input::focus();
-    if (auto w = Runtime::get().find(focus); w && w->queue == queue) msg.hwnd = focus;
+    if (auto w = Runtime::get().find(focus); w && w->queue.get() == queue) msg.hwnd = focus;
 }
 
 void retargetPointerInput(QMSG &msg, const MessageQueue *queue)
@@ -369,7 +369,7 @@ void retargetPointerInput(QMSG &msg, const MessageQueue *queue)
     const HWND cap = input::capture();
     auto c = cap ? Runtime::get().find(cap) : nullptr;
     POINTL origin{};
-    if (!c || c->queue != queue || cap == msg.hwnd || !screenOrigin(cap, origin)) return;
+    if (!c || c->queue.get() != queue || cap == msg.hwnd || !screenOrigin(cap, origin)) return;
     msg.hwnd = cap;
     msg.mp1 = MPFROM2SHORT(msg.ptl.x - origin.x, msg.ptl.y - origin.y);
 }

@@ -89,6 +89,8 @@ MRESULT deliverSent(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     auto w = Runtime::get().find(hwnd);
     if (!w) return nullptr;
+    if (w->queue && w->thread != std::this_thread::get_id())
+        return w->queue->sendAndWait(hwnd, msg, mp1, mp2, Runtime::get().currentQueue());
     SMHSTRUCT smh{mp2, mp1, msg, hwnd, PM_MODEL_2X};
     hooks::sendMsg(habOfCurrentThread(), &smh, FALSE);
     return callProc(w, smh.msg, smh.mp1, smh.mp2);

@@ -2,6 +2,7 @@
 #include "win/msgqueue.h"
 
 #include "win/dispatch.h"
+#include "win/ops.h"
 
 #include <algorithm>
 
@@ -22,25 +23,85 @@ void MessageQueue::wake() { cv_.notify_all(); }
 
 MRESULT MessageQueue::sendAndWait(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MessageQueue *senderQueue)
 {
-    Sent sent{hwnd, msg, mp1, mp2};
+    Sent sent{hwnd, msg, mp1, mp2, nullptr, false, {}};
+    return waitFor(sent, senderQueue);
+}
+
+MRESULT MessageQueue::callAndWait(std::function<MRESULT()> call, MessageQueue *senderQueue)
+{
+    Sent sent{};
+    sent.call = std::move(call);
+    return waitFor(sent, senderQueue);
+}
+
+MRESULT MessageQueue::waitFor(Sent &sent, MessageQueue *senderQueue)
+{
     {
         std::lock_guard lock(mutex_);
+        if (closed_) return nullptr;
         sent_.push_back(&sent);
     }
     cv_.notify_all();
     // Wait for the receiver, handling what is sent to us meanwhile so that two threads sending
-    // to each other do not deadlock.
+    // to each other do not deadlock, and showing what we drew.
     for (;;) {
         {
             std::unique_lock lock(mutex_);
             if (sent.done) return sent.result;
         }
-        if (senderQueue) senderQueue->processSent();
+        if (senderQueue) {
+            senderQueue->processSent();
+            senderQueue->sendDirty();
+        }
         std::unique_lock lock(mutex_);
         if (sent.done) return sent.result;
+        if (closed_) {
+            // Destroyed before it took our message: nobody will answer.
+            if (auto it = std::find(sent_.begin(), sent_.end(), &sent); it != sent_.end()) {
+                sent_.erase(it);
+                return nullptr;
+            }
+        }
         cv_.wait_for(lock, std::chrono::milliseconds(senderQueue ? 5 : 50), [&] { return sent.done; });
         if (sent.done) return sent.result;
     }
+}
+
+void MessageQueue::close()
+{
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+    }
+    cv_.notify_all();
+}
+
+void MessageQueue::addDirty(HWND hwnd, int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0) return;
+    {
+        std::lock_guard lock(mutex_);
+        auto [it, fresh] = dirty_.try_emplace(hwnd, Box{x, y, x + width, y + height});
+        if (!fresh) {
+            Box &b = it->second;
+            b = Box{std::min(b.left, x), std::min(b.top, y), std::max(b.right, x + width),
+                    std::max(b.bottom, y + height)};
+        }
+    }
+    cv_.notify_all();
+}
+
+void MessageQueue::sendDirty()
+{
+    std::map<HWND, Box> batch;
+    {
+        std::lock_guard lock(mutex_);
+        if (dirty_.empty()) return;
+        batch.swap(dirty_);
+        lastSent_ = std::chrono::steady_clock::now();
+    }
+    for (const auto &[hwnd, b] : batch) sendPixels(hwnd, b.left, b.top, b.right - b.left, b.bottom - b.top);
+    finishPixels();
 }
 
 void MessageQueue::processSent()
@@ -53,7 +114,7 @@ void MessageQueue::processSent()
             s = sent_.front();
             sent_.pop_front();
         }
-        MRESULT result = deliverSent(s->hwnd, s->msg, s->mp1, s->mp2);
+        MRESULT result = s->call ? s->call() : deliverSent(s->hwnd, s->msg, s->mp1, s->mp2);
         {
             std::lock_guard lock(mutex_);
             s->result = result;
@@ -110,11 +171,21 @@ bool MessageQueue::next(QMSG *out, HWND hwndFilter, ULONG msgFirst, ULONG msgLas
         processSent();
         std::unique_lock lock(mutex_);
         if (!sent_.empty()) continue;
-        if (takeLocked(out, hwndFilter, msgFirst, msgLast, remove)) return true;
+        // Changed pixels go out when nothing is waiting, and once a frame under a stream.
+        const auto now = std::chrono::steady_clock::now();
+        const bool frameDue = !dirty_.empty() && now - lastSent_ >= kFrameInterval;
+        if (!frameDue && takeLocked(out, hwndFilter, msgFirst, msgLast, remove)) return true;
+        if (!dirty_.empty()) {
+            lock.unlock();
+            sendDirty();
+            continue;
+        }
         if (!wait) return false;
-        auto due = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        auto due = now + std::chrono::seconds(1);
         for (const Timer &t : timers_) due = std::min(due, t.due);
-        cv_.wait_until(lock, due, [&] { return !posted_.empty() || !sent_.empty() || !paint_.empty(); });
+        cv_.wait_until(lock, due, [&] {
+            return !posted_.empty() || !sent_.empty() || !paint_.empty() || !dirty_.empty();
+        });
     }
 }
 
@@ -137,6 +208,7 @@ void MessageQueue::forget(HWND hwnd)
 {
     std::lock_guard lock(mutex_);
     paint_.erase(hwnd);
+    dirty_.erase(hwnd);
     std::erase_if(timers_, [hwnd](const Timer &t) { return t.hwnd == hwnd; });
     std::erase_if(posted_, [hwnd](const QMSG &m) { return m.hwnd == hwnd && m.msg != WM_QUIT; });
 }

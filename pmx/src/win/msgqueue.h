@@ -1,17 +1,23 @@
 // msgqueue.h - a PM message queue: one per thread that calls WinCreateMsgQueue.
 //
-// Holds the posted messages of the thread's windows, the messages other threads
-// send to them (the sender waits), the windows that need WM_PAINT and the
-// thread's timers. WinGetMsg/WinPeekMsg take from it in PM's order: sent
-// messages are handled at once, then posted messages, then WM_PAINT, then
-// WM_TIMER.
+// Holds the posted messages of the thread's windows, the messages and calls other
+// threads send to them (the sender waits), the windows that need WM_PAINT, the
+// areas of backing stores not yet copied to X, and the thread's timers.
+// WinGetMsg/WinPeekMsg take from it in PM's order: sent messages are handled at
+// once, then posted messages, then WM_PAINT, then WM_TIMER. The changed pixels go
+// to the X server when the thread has nothing waiting, and at least once every
+// frame interval while messages keep coming. Every member is under the queue's
+// own mutex; the queue is shared by its thread and the records of its windows.
 #pragma once
 
 #include <os2.h>
 
 #include <chrono>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -32,8 +38,20 @@ public:
     // Delivers a message to a window of this queue from another thread and waits for the
     // result; while waiting, the sender still handles messages sent to its own queue.
     MRESULT sendAndWait(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MessageQueue *senderQueue);
+    // Runs call on the owner thread of this queue and returns its result; the caller waits as
+    // in sendAndWait. Returns nullptr at once when the queue was destroyed.
+    MRESULT callAndWait(std::function<MRESULT()> call, MessageQueue *senderQueue);
     // Handles every message that other threads have sent to this queue (owner thread only).
     void processSent();
+    // The queue's thread has destroyed it: senders no longer wait for it.
+    void close();
+    bool closed() const { return closed_; }
+
+    // A rectangle of a window's backing store (top-left origin, as the surface stores it) that
+    // the X window does not show yet. Any thread; the owner copies it when idle.
+    void addDirty(HWND hwnd, int x, int y, int width, int height);
+    // Copies every area noted by addDirty to the X server now (owner thread only).
+    void sendDirty();
 
     // Takes the next message for hwndFilter (0 = any) in msgFirst..msgLast (0,0 = all).
     // With wait, blocks until there is one. False when none (only without wait).
@@ -58,6 +76,10 @@ private:
         MPARAM mp1, mp2;
         MRESULT result = nullptr;
         bool done = false;
+        std::function<MRESULT()> call; // set: a call to run instead of a message
+    };
+    struct Box {
+        int left, top, right, bottom;
     };
     struct Timer {
         HWND hwnd;
@@ -68,6 +90,7 @@ private:
     };
     bool matches(const QMSG &m, HWND hwndFilter, ULONG first, ULONG last) const;
     bool takeLocked(QMSG *out, HWND hwndFilter, ULONG first, ULONG last, bool remove);
+    MRESULT waitFor(Sent &sent, MessageQueue *senderQueue);
 
     HAB hab_;
     HMQ handle_;
@@ -78,6 +101,12 @@ private:
     std::deque<Sent *> sent_;
     std::set<HWND> paint_;
     std::vector<Timer> timers_;
+    std::map<HWND, Box> dirty_;
+    std::chrono::steady_clock::time_point lastSent_{};
+    std::atomic<bool> closed_{false};
 };
+
+// How often changed pixels reach the X server at the least while messages keep coming.
+inline constexpr std::chrono::milliseconds kFrameInterval{16};
 
 } // namespace pmx::win

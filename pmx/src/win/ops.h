@@ -28,8 +28,16 @@ void publishSwitchEntry(const Window &w);
 
 // Marks a rectangle of a window (PM window coordinates; nullptr = all) for repainting.
 void invalidate(HWND hwnd, const RECTL *rect, bool children);
-// Copies the window's backing store to its X window.
-void flushSurface(Window &w, const RECTL *rect = nullptr);
+// Notes that a rectangle of the window's backing store (PM window coordinates; nullptr = all)
+// changed; its owner thread copies it to the X window when it has nothing waiting.
+void markDirty(Window &w, const RECTL *rect = nullptr);
+// Copies a rectangle of a window's backing store (top-left origin) to its X window now, or
+// holds it back while WinEnableWindowUpdate(FALSE) is in force (owner thread).
+void sendPixels(HWND hwnd, int x, int y, int width, int height);
+// Sends the requests of the sendPixels calls made so far.
+void finishPixels();
+// WinEnableWindowUpdate(TRUE): the pixels held back meanwhile go to the X window (owner thread).
+void releaseHeldBack(Window &w);
 
 // Notes that a ConfigureNotify with the window's present geometry is ours (after a restack).
 void expectCurrentGeometry(Window &w);

@@ -1,9 +1,10 @@
 // paint.cpp - update regions, WM_PAINT and presentation spaces of windows.
 //
-// A window draws into its backing store (a Surface); WinEndPaint and
-// WinReleasePS copy what was drawn to the X window, and an Expose is answered
-// from the backing store without asking the program to paint again.
-// The update region is kept as one bounding rectangle.
+// A window draws into its backing store (a Surface) at once; WinEndPaint and
+// WinReleasePS note the area drawn, and the owner thread copies the changed area
+// to the X window when its queue has nothing waiting (msgqueue.cpp). An Expose is
+// answered from the backing store the same way, without asking the program to
+// paint again. The update region is kept as one bounding rectangle.
 #include <os2.h>
 
 #include "gpi/text.h"
@@ -63,31 +64,44 @@ void invalidate(HWND hwnd, const RECTL *rect, bool children)
         for (HWND c : w->children) invalidate(c, nullptr, true);
 }
 
-void flushSurface(Window &w, const RECTL *rect)
+void markDirty(Window &w, const RECTL *rect)
 {
-    Runtime &rt = Runtime::get();
-    // The pump thread copies on Expose while the owner may be resizing: hold on to one surface
-    // (swapped under the runtime lock) and go by its own size.
-    std::shared_ptr<Surface> s;
-    {
-        std::lock_guard guard(rt.lock());
-        s = w.surface;
-    }
-    if (w.updateLocked || !s) return;
+    std::shared_ptr<Surface> s = w.surface;
+    if (!s) return;
     RECTL r = rect ? clipTo(*rect, s->cx, s->cy) : RECTL{0, 0, s->cx, s->cy};
     if (isEmpty(r)) return;
-    // PM rectangle to X rows: the top edge of the rectangle is row cy - yTop.
-    rt.display().putImage(w.hwnd, *s, r.xLeft, s->cy - r.yTop, r.xRight - r.xLeft, r.yTop - r.yBottom);
-    rt.display().flush();
+    // PM rectangle to surface rows: the top edge of the rectangle is row cy - yTop.
+    const int x = r.xLeft, y = s->cy - r.yTop, width = r.xRight - r.xLeft, height = r.yTop - r.yBottom;
+    if (w.queue && !w.queue->closed()) {
+        w.queue->addDirty(w.hwnd, x, y, width, height);
+        return;
+    }
+    // No message loop will ever run for it: copy now.
+    sendPixels(w.hwnd, x, y, width, height);
+    finishPixels();
 }
 
-// An Expose of an own window: copy the backing store again.
-void exposed(HWND hwnd, int x, int y, int width, int height)
+void sendPixels(HWND hwnd, int x, int y, int width, int height)
 {
-    auto w = Runtime::get().find(hwnd);
-    if (!w) return;
-    RECTL r{x, w->cy - (y + height), x + width, w->cy - y};
-    flushSurface(*w, &r);
+    Runtime &rt = Runtime::get();
+    auto w = rt.find(hwnd);
+    if (!w || !w->surface) return;
+    if (w->updateLocked) {
+        w->heldBack = unite(w->heldBack, RECTL{x, y, x + width, y + height});
+        return;
+    }
+    rt.display().putImage(w->hwnd, *w->surface, x, y, width, height);
+}
+
+void finishPixels() { Runtime::get().display().flush(); }
+
+// WinEnableWindowUpdate(TRUE): what was drawn meanwhile goes out.
+void releaseHeldBack(Window &w)
+{
+    const RECTL r = w.heldBack;
+    w.heldBack = RECTL{0, 0, 0, 0};
+    if (isEmpty(r)) return;
+    if (w.queue && !w.queue->closed()) w.queue->addDirty(w.hwnd, r.xLeft, r.yBottom, r.xRight - r.xLeft, r.yTop - r.yBottom);
 }
 
 } // namespace pmx::win
@@ -158,7 +172,7 @@ BOOL APIENTRY WinEndPaint(HPS hps)
     }
     HWND hwnd = pmx::gpi::windowOfPS(hps);
     pmx::gpi::destroyWindowPS(hps);
-    if (auto w = Runtime::get().find(hwnd)) flushSurface(*w, &clip);
+    if (auto w = Runtime::get().find(hwnd)) markDirty(*w, &clip);
     return TRUE;
 }
 

@@ -294,7 +294,9 @@ BOOL APIENTRY WinQueryWindowPos(HWND hwnd, PSWP pswp)
     Runtime &rt = Runtime::get();
     *pswp = SWP{};
     pswp->hwnd = hwnd;
-    if (auto w = rt.find(hwnd)) {
+    // Another thread sees a window of this process as another process does: through the
+    // top-level cache and the X server, not the record its owner is changing.
+    if (auto w = rt.find(hwnd); w && (w->thread == std::this_thread::get_id() || !w->queue)) {
         pswp->x = w->x;
         pswp->y = w->y;
         pswp->cx = w->cx;
@@ -346,6 +348,8 @@ BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow)
 
 BOOL APIENTRY WinEnableWindowUpdate(HWND hwnd, BOOL fEnable)
 {
+    if (MRESULT r; onOwnerThread(hwnd, [=] { return MRFROMLONG(WinEnableWindowUpdate(hwnd, fEnable)); }, r))
+        return LONGFROMMR(r);
     Runtime &rt = Runtime::get();
     auto w = rt.find(hwnd);
     if (!w) return FALSE;
@@ -355,6 +359,7 @@ BOOL APIENTRY WinEnableWindowUpdate(HWND hwnd, BOOL fEnable)
     if (fEnable) {
         w->style |= WS_VISIBLE;
         w->updateLocked = false;
+        releaseHeldBack(*w);
     } else {
         w->style &= ~WS_VISIBLE;
         w->updateLocked = true;

@@ -32,7 +32,10 @@ bool Runtime::ensureDisplay()
     gpi::setScreenSize(display_.screenWidth(), display_.screenHeight());
     display_.startPump(this);
     // A program that ends without WinTerminate still has its last requests carried out.
-    std::atexit([] { Runtime::get().display().sync(); });
+    std::atexit([] {
+        Runtime::get().display().sync();
+        Runtime::get().display().stopPump();
+    });
     // System-wide hooks installed before this process started.
     hooks::refreshSystemHooks();
     return true;
@@ -74,7 +77,7 @@ std::vector<std::shared_ptr<Window>> Runtime::windowsOfQueue(const MessageQueue 
     std::lock_guard guard(mutex_);
     std::vector<std::shared_ptr<Window>> result;
     for (auto &[hwnd, w] : windows_)
-        if (w->queue == queue) result.push_back(w);
+        if (w->queue.get() == queue) result.push_back(w);
     return result;
 }
 
@@ -97,7 +100,7 @@ MessageQueue *Runtime::createQueue(HAB hab)
 {
     std::lock_guard guard(mutex_);
     auto &slot = queues_[std::this_thread::get_id()];
-    if (!slot) slot = std::make_unique<MessageQueue>(hab, nextQueueHandle_++);
+    if (!slot) slot = std::make_shared<MessageQueue>(hab, nextQueueHandle_++);
     return slot.get();
 }
 
@@ -106,8 +109,8 @@ void Runtime::destroyQueue(MessageQueue *queue)
     std::lock_guard guard(mutex_);
     for (auto it = queues_.begin(); it != queues_.end(); ++it)
         if (it->second.get() == queue) {
-            // Keep the object alive: other threads may still hold its pointer in a window record.
-            it->second.release();
+            queue->sendDirty();
+            queue->close();
             queues_.erase(it);
             return;
         }
@@ -120,10 +123,17 @@ MessageQueue *Runtime::currentQueue()
     return it == queues_.end() ? nullptr : it->second.get();
 }
 
+std::shared_ptr<MessageQueue> Runtime::currentQueueShared()
+{
+    std::lock_guard guard(mutex_);
+    auto it = queues_.find(std::this_thread::get_id());
+    return it == queues_.end() ? nullptr : it->second;
+}
+
 MessageQueue *Runtime::queueOf(HWND hwnd)
 {
     auto w = find(hwnd);
-    return w ? w->queue : nullptr;
+    return w ? w->queue.get() : nullptr;
 }
 
 HWND Runtime::resolve(HWND hwnd)

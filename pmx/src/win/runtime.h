@@ -72,8 +72,12 @@ public:
 
     // Queues.
     MessageQueue *createQueue(HAB hab);
+    // The queue leaves the table and its senders stop waiting; the object goes with the last
+    // window record that refers to it.
     void destroyQueue(MessageQueue *queue);
     MessageQueue *currentQueue();
+    // This thread's queue, shared with the records of the windows it creates.
+    std::shared_ptr<MessageQueue> currentQueueShared();
     MessageQueue *queueOf(HWND hwnd);
 
     // Resolves PM pseudo handles (HWND_DESKTOP, HWND_OBJECT) to real windows.
@@ -108,7 +112,7 @@ private:
     HWND objectHolder_ = 0;
     std::map<HWND, std::shared_ptr<Window>> windows_;
     std::map<std::string, WindowClass> classes_;
-    std::map<std::thread::id, std::unique_ptr<MessageQueue>> queues_;
+    std::map<std::thread::id, std::shared_ptr<MessageQueue>> queues_;
     ULONG nextQueueHandle_ = 0x100;
     input::InputState input_;
     hooks::HookTable hooks_;

@@ -5,6 +5,12 @@
 // coordinates relative to the parent, window words, presentation parameters)
 // plus the backing store it draws into. Windows of other processes and foreign
 // X programs have no record here: they are answered from the X server.
+//
+// The record belongs to the thread that created the window (`thread`): only that
+// thread changes it, and calls made on other threads that change it or reach the
+// window procedure are carried out on it (see docs/threads.md). hwnd, thread,
+// queue, className, classStyle, isObjectWindow and internal are set before the
+// record is published and never change, so any thread may read them.
 #pragma once
 
 #include <os2.h>
@@ -42,11 +48,12 @@ struct Window {
     LONG x = 0, y = 0, cx = 0, cy = 0; // PM coordinates relative to the parent
     std::vector<BYTE> words;           // application window words (QWL_USER...)
     std::map<ULONG, std::vector<BYTE>> presParams;
-    MessageQueue *queue = nullptr;
+    std::shared_ptr<MessageQueue> queue; // the owner thread's queue; outlives WinDestroyMsgQueue
     std::thread::id thread;
     std::shared_ptr<Surface> surface;
     RECTL update{0, 0, 0, 0};          // pending update rectangle, empty when none
     bool updateLocked = false;         // WinEnableWindowUpdate(FALSE)
+    RECTL heldBack{0, 0, 0, 0};        // changed pixels not sent while updateLocked (top-left origin)
     bool destroying = false;
     bool isObjectWindow = false;       // a child of HWND_OBJECT
     bool internal = false;             // pmx infrastructure

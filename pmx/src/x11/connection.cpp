@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <sys/socket.h>
 
 namespace pmx::x11 {
 
@@ -21,15 +22,17 @@ Display::Display() = default;
 Display::~Display()
 {
     if (!conn_) return;
-    stopping_ = true;
-    if (pump_.joinable()) {
-        // Wake the pump with an event to ourselves, then let it end.
-        uint32_t words[5] = {};
-        postMessage(root_, atoms_.PMX_WAKE, words);
-        flush();
-        pump_.join();
-    }
+    stopPump();
     xcb_disconnect(conn_);
+}
+
+void Display::stopPump()
+{
+    if (!pump_.joinable()) return;
+    stopping_ = true;
+    // Closing our side of the socket ends the pump's wait; nothing reaches the server after.
+    ::shutdown(xcb_get_file_descriptor(conn_), SHUT_RDWR);
+    pump_.join();
 }
 
 bool Display::open(const char *name)

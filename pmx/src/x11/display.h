@@ -61,6 +61,8 @@ public:
 
     // Starts the pump thread that delivers every event to sink. Call once.
     void startPump(EventSink *sink);
+    // Ends the pump thread and waits for it (at exit); the connection is closed after it.
+    void stopPump();
 
     uint32_t root() const { return root_; }
     int screenWidth() const { return screenWidth_; }
