@@ -6,7 +6,8 @@
  *
  * All state lives in HookState, in the module's shared data segment: one copy
  * for every process that has the library loaded, all zeros at first. Every
- * field is one aligned 32-bit word, read and written whole; nothing is
+ * field is one aligned 32-bit word, read and written whole (atomically, as
+ * the pager's own process also runs the hooks on other threads); nothing is
  * allocated and no lock is taken, because the input and send-message hooks
  * sit in the path of every message of every program.
  */
@@ -16,21 +17,23 @@
 #include "shared/pagermsg.h"
 #include "shared/switchcmd.h"
 
+#include <atomic>
+
 #define SCAN_P 25                         /* the 'P' key: hotkey that grabs the pager */
 
 /* The state shared by all processes. */
 typedef struct _HOOKSTATE {
-    HWND hwndClient;        /* the pager client: target of every post */
-    HWND hwndFrame;         /* its frame: raised, grabbed, never followed */
-    ULONG floatOnTop;       /* Float */
-    ULONG hotkeyMask;       /* KC_* flags a hotkey needs, all of them */
-    ULONG returnKeystrokes; /* ReturnKeystrokes */
-    ULONG switchToFocus;    /* SwitchToFocus */
-    ULONG grabFocus;        /* Hotkey-GrabFocus */
-    HWND hwndLockup;        /* the lockup frame while a lockup is in force */
+    std::atomic<HWND> hwndClient;        /* the pager client: target of every post */
+    std::atomic<HWND> hwndFrame;         /* its frame: raised, grabbed, never followed */
+    std::atomic<ULONG> floatOnTop;       /* Float */
+    std::atomic<ULONG> hotkeyMask;       /* KC_* flags a hotkey needs, all of them */
+    std::atomic<ULONG> returnKeystrokes; /* ReturnKeystrokes */
+    std::atomic<ULONG> switchToFocus;    /* SwitchToFocus */
+    std::atomic<ULONG> grabFocus;        /* Hotkey-GrabFocus */
+    std::atomic<HWND> hwndLockup;        /* the lockup frame while a lockup is in force */
 } HOOKSTATE;
 
-PMX_SHARED static volatile HOOKSTATE HookState;
+PMX_SHARED static HOOKSTATE HookState;
 
 /* Index i names the entry of ordinal i + 1. */
 extern "C" PMX_EXPORT const char* const pmx_ordinals[] = {

@@ -21,12 +21,12 @@ LONG panStepY;
 BOOL configChanged;
 BOOL titlebarChanged;
 CHAR configPath[CCHMAXPROGRAMPATH + 16];
-volatile LONG edgePaused;
+std::atomic<LONG> edgePaused;
 HWND hwndWps;
 LONG pagerCx;
 LONG pagerCy;
-LONG cellCx;
-LONG cellCy;
+std::atomic<LONG> cellCx;
+std::atomic<LONG> cellCy;
 SWP savedFramePos;
 PFNWP pfnFrameProc;
 HMODULE hmodHooks;
@@ -36,10 +36,10 @@ PFN pfnSendMsgHook;
 PFN pfnLockupHook;
 PFNHOOKVERSION pfnHookVersion;
 
-volatile LONG viewX;
-volatile LONG viewY;
+std::atomic<LONG> viewX;
+std::atomic<LONG> viewY;
 
-volatile SHORT edgeCount[4];
+std::atomic<SHORT> edgeCount[4];
 
 WINDOWENTRY WindowTable[MAX_WINDOWS];
 USHORT windowCount;

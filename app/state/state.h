@@ -12,6 +12,8 @@
 
 #include <os2.h>
 
+#include <atomic>
+
 #include "shared/hookapi.h"
 #include "state/records.h"
 
@@ -78,7 +80,7 @@ extern CHAR configPath[CCHMAXPROGRAMPATH + 16];
 
 /* Nonzero while a screen lockup pauses the edge-push monitor (which reads
  * it); loadDefaults clears it. */
-extern volatile LONG edgePaused;
+extern std::atomic<LONG> edgePaused;
 
 /* The WPS desktop window found by findWpsWindow, or NULLHANDLE. */
 extern HWND hwndWps;
@@ -86,8 +88,8 @@ extern HWND hwndWps;
 /* Client size and the size of one desk cell in it. */
 extern LONG pagerCx;
 extern LONG pagerCy;
-extern LONG cellCx;
-extern LONG cellCy;
+extern std::atomic<LONG> cellCx;
+extern std::atomic<LONG> cellCy;
 
 /* The frame's position and size as last recorded (after start-up and after
  * every Save Configuration). */
@@ -108,16 +110,17 @@ extern PFNHOOKVERSION pfnHookVersion;
 
 /* The view: distance from the virtual desktop's left edge to the screen's
  * left edge, and from its top edge to the screen's top edge (growing down).
- * Placed once when the pager is created; read by the main thread without a
- * lock. */
-extern volatile LONG viewX;
-extern volatile LONG viewY;
+ * Placed once when the pager is created; atomic, as the main thread reads it
+ * without a lock. */
+extern std::atomic<LONG> viewX;
+extern std::atomic<LONG> viewY;
 
 /* ---- Shared by the edge-push monitor (counts) and the switch worker
  * (resets after a desk change). ---- */
 
-/* Consecutive polls that found the pointer on each edge (EDGECOUNT_*). */
-extern volatile SHORT edgeCount[4];
+/* Consecutive polls that found the pointer on each edge (EDGECOUNT_*);
+ * atomic, as both threads use them without a lock. */
+extern std::atomic<SHORT> edgeCount[4];
 
 /* ---- Guarded by hmtxWindowList; changed on the main thread, read by the
  * switch worker and the recovery threads. ---- */

@@ -58,7 +58,10 @@ TEST(Thread, StackIsRoundedUpAndTheThreadKnowsItsTid)
         ASSERT_EQ(thread.createResult(), NO_ERROR);
         ASSERT_TRUE(thread.join());
         EXPECT_GE(size, c.atLeast) << c.requested;
+#if !defined(__SANITIZE_THREAD__)
+        // (ThreadSanitizer keeps its per-thread state in part of every thread's stack.)
         EXPECT_EQ(size % 4096, 0u);
+#endif
         EXPECT_TRUE(stackInTib);
         EXPECT_EQ(own, thread.tid());
         EXPECT_GT(own, 1u); // 1 is the main thread

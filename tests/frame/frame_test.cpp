@@ -272,11 +272,17 @@ TEST(Frames, AFrameLooksLikeAPmFrame)
     ASSERT_NE(c.waitForWindow("Looks"), 0u);
     // The active title bar is dark blue, the sizing border light grey with a dark outline, the
     // client white, and the buttons grey.
-    EXPECT_TRUE(waitUntil([&] { return c.pixel(at.x + 60, at.titleY()) == 0x000080; }));
-    EXPECT_EQ(c.pixel(at.x + 2, at.top() + 120), 0xCCCCCCu);
-    EXPECT_EQ(c.pixel(at.x, at.top() + 120), 0x000000u);
-    EXPECT_TRUE(waitUntil([&] { return c.pixel(at.x + 20, at.top() + 200) == 0xFFFFFF; }));
-    EXPECT_EQ(c.pixel(at.x + at.cx - kBorder - 2, at.top() + kBorder + 10), 0xCCCCCCu);
+    // Each window's pixels reach the server when its process is idle: wait for each.
+    struct Spot {
+        int x, y;
+        uint32_t colour;
+    } spots[] = {{at.x + 60, at.titleY(), 0x000080},
+                 {at.x + 2, at.top() + 120, 0xCCCCCC},
+                 {at.x, at.top() + 120, 0x000000},
+                 {at.x + 20, at.top() + 200, 0xFFFFFF},
+                 {at.x + at.cx - kBorder - 2, at.top() + kBorder + 10, 0xCCCCCC}};
+    for (const Spot &p : spots)
+        EXPECT_TRUE(waitUntil([&] { return c.pixel(p.x, p.y) == p.colour; })) << p.x << "," << p.y;
     c.screenshot(::testing::TempDir() + "frame_looks.png");
 }
 
