@@ -1725,6 +1725,12 @@ typedef struct _PAGESELECTNOTIFY {
     ULONG ulPageIdNew;
 } PAGESELECTNOTIFY, *PPAGESELECTNOTIFY;
 
+/* mp2 of BKM_QUERYTABTEXT and BKM_QUERYSTATUSLINETEXT. */
+typedef struct _BOOKTEXT {
+    PSZ pString;
+    ULONG textLen;
+} BOOKTEXT, *PBOOKTEXT;
+
 /* mp2 of BKN_PAGEDELETED. */
 typedef struct _DELETENOTIFY {
     HWND hwndBook;

@@ -20,6 +20,17 @@ bool isAutoRadio(HWND hwnd)
     return std::string(cls) == "#3" && (WinQueryWindowULong(hwnd, QWL_STYLE) & BS_PRIMARYSTYLES) == BS_AUTORADIOBUTTON;
 }
 
+bool isNested(HWND hwndDlg) { return !win::Runtime::get().isDesktop(WinQueryWindow(hwndDlg, QW_PARENT)); }
+
+// True when moving the focus from item to next (backwards with back) goes round the end.
+bool wrapsAround(HWND hwndDlg, HWND item, HWND next, bool back)
+{
+    const std::vector<HWND> all = items(hwndDlg);
+    const long from = indexIn(all, item), to = indexIn(all, next);
+    if (from < 0 || to < 0) return false;
+    return back ? to >= from : to <= from;
+}
+
 void focusItem(HWND item)
 {
     if (item) WinSetFocus(HWND_DESKTOP, item);
@@ -71,7 +82,11 @@ bool handleDialogKey(HWND hwndDlg, MPARAM mp1, MPARAM mp2)
         case VK_TAB:
         case VK_BACKTAB: {
             const bool back = SHORT2FROMMP(mp2) == VK_BACKTAB || shift;
-            focusItem(WinEnumDlgItem(hwndDlg, item, back ? EDI_PREVTABITEM : EDI_NEXTTABITEM));
+            const HWND next = WinEnumDlgItem(hwndDlg, item, back ? EDI_PREVTABITEM : EDI_NEXTTABITEM);
+            // A dialog inside another window (a notebook page) lets the focus leave it at its
+            // last tab stop rather than wrap: the key goes on to its owner.
+            if (isNested(hwndDlg) && wrapsAround(hwndDlg, item, next, back)) return false;
+            focusItem(next);
             return true;
         }
         case VK_LEFT:
@@ -96,7 +111,7 @@ bool handleDialogKey(HWND hwndDlg, MPARAM mp1, MPARAM mp2)
         case VK_ESC:
             // A dialog inside another window (a notebook page) leaves Esc to the dialog around
             // it, which it would otherwise hide from inside.
-            if (!win::Runtime::get().isDesktop(WinQueryWindow(hwndDlg, QW_PARENT))) return false;
+            if (isNested(hwndDlg)) return false;
             WinPostMsg(hwndDlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
             return true;
         default:
