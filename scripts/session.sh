@@ -39,7 +39,17 @@ else
   session="$build/session"
 fi
 mkdir -p "$session/logs"
-cp -f "$bin/Zevrindo" "$bin/zevrindo.so" "$session/"
+# A new copy is written beside the old file and renamed over it, never copied into it: a PM
+# program still running has the old hook library mapped, and rewriting that file in place
+# would change the code under its feet.
+replace_file() {
+  local name tmp
+  name=$(basename "$1")
+  tmp="$2/.$name.new.$$"
+  cp -f "$1" "$tmp" && mv -f "$tmp" "$2/$name"
+}
+replace_file "$bin/Zevrindo" "$session"
+replace_file "$bin/zevrindo.so" "$session"
 
 pids=()
 cleanup() {

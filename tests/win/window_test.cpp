@@ -174,3 +174,55 @@ TEST(Windows, AProgramEndsWhenItsXServerGoes)
     server.reset();
     EXPECT_TRUE(probe.wait(10000).has_value());
 }
+
+// X carries positions in 16 bits: a window sent beyond that range stops at its edge instead of
+// wrapping round to the other side of the screen, and reports where it is, for a window of this
+// process, of another PM process and of a foreign program alike.
+TEST(Windows, PositionsBeyondTheXRangeStopAtItsEdge)
+{
+    pm();
+    HMQ hmq = WinCreateMsgQueue(pm(), 0);
+    ASSERT_NE(hmq, 0u);
+    WinRegisterClass(pm(), (PSZ) "FarWin", WinDefWindowProc, 0, 0);
+    HWND own = WinCreateWindow(HWND_DESKTOP, (PSZ) "FarWin", (PSZ) "far own", WS_VISIBLE, 10, 10, 100, 80,
+                               NULLHANDLE, HWND_TOP, 1, nullptr, nullptr);
+    ASSERT_NE(own, 0u);
+    Probe probe = startProbe("far probe", 10, 100, 100, 80);
+    Process xclock = Process::start({"xclock", "-bw", "0", "-geometry", "100x80+10+10", "-title", "far clock"});
+    Client client;
+    ASSERT_NE(client.waitForWindow("far clock"), 0u);
+    HWND foreign = 0;
+    ASSERT_TRUE(waitUntil([&] { return (foreign = findTopLevel("far clock")) != 0; }));
+
+    struct Case {
+        LONG x, y;       // asked for (PM)
+        int xx, xy;      // where X has the window's top-left corner
+    } cases[] = {
+        {70000, 100, 32767, 768 - 100 - 80},
+        {-70000, 100, -32768, 768 - 100 - 80},
+        {100, 9 * 4096, 100, -32768},       // far up: X's y would be below -32768
+        {100, -40000, 100, 32767},          // far down
+        {9 * 4096, -9 * 4096, 32767, 32767},
+    };
+    for (HWND hwnd : {own, probe.hwnd, foreign}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::to_string(hwnd) + " to " + std::to_string(c.x) + "," + std::to_string(c.y));
+            ASSERT_TRUE(WinSetWindowPos(hwnd, NULLHANDLE, c.x, c.y, 0, 0, SWP_MOVE));
+            ASSERT_TRUE(waitUntil([&] {
+                auto g = client.geometry(hwnd);
+                return g && g->x == c.xx && g->y == c.xy;
+            })) << client.geometry(hwnd)->x << "," << client.geometry(hwnd)->y;
+            SWP swp;
+            ASSERT_TRUE(waitUntil([&] {
+                return WinQueryWindowPos(hwnd, &swp) && swp.x == c.xx && swp.y == 768 - c.xy - 80;
+            })) << swp.x << "," << swp.y;
+        }
+    }
+    // Sizes beyond X's range stop there too.
+    ASSERT_TRUE(WinSetWindowPos(own, NULLHANDLE, 0, 0, 100000, 100, SWP_MOVE | SWP_SIZE));
+    SWP swp;
+    ASSERT_TRUE(WinQueryWindowPos(own, &swp));
+    EXPECT_EQ(swp.cx, 32767);
+    WinDestroyWindow(own);
+    WinDestroyMsgQueue(hmq);
+}

@@ -15,6 +15,7 @@
 #include "win/runtime.h"
 
 #include <algorithm>
+#include <cstdint>
 
 using namespace pmx::win;
 
@@ -97,6 +98,20 @@ void keepChildrenAnchored(Window &w, LONG oldCy)
         }
 }
 
+// The X protocol carries a window's position as 16-bit signed and its size as 16-bit
+// unsigned numbers: anything beyond would wrap to the other side of the screen. A window sent
+// farther stops at the last position that X can express, and no window grows beyond 32767
+// pixels, so that where it is always is what it reports. parentCy: the PM height of its parent.
+void keepWithinX(LONG parentCy, LONG &x, LONG &y, LONG &cx, LONG &cy)
+{
+    constexpr int64_t kMin = -32768, kMax = 32767;
+    cx = static_cast<LONG>(std::clamp<int64_t>(cx, 0, kMax));
+    cy = static_cast<LONG>(std::clamp<int64_t>(cy, 0, kMax));
+    x = static_cast<LONG>(std::clamp<int64_t>(x, kMin, kMax));
+    const int64_t top = std::clamp<int64_t>(int64_t(parentCy) - y - cy, kMin, kMax); // X's y
+    y = static_cast<LONG>(int64_t(parentCy) - top - cy);
+}
+
 BOOL setOwnWindowPos(const std::shared_ptr<Window> &w, HWND insertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl)
 {
     Runtime &rt = Runtime::get();
@@ -116,6 +131,7 @@ BOOL setOwnWindowPos(const std::shared_ptr<Window> &w, HWND insertBehind, LONG x
                                                 SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE)))
         awp = LONGFROMMR(deliverSent(w->hwnd, WM_ADJUSTWINDOWPOS, MPFROMP(&swp), nullptr));
     if (!rt.find(w->hwnd)) return FALSE;
+    if (swp.fl & (SWP_MOVE | SWP_SIZE)) keepWithinX(parentHeight(w->parent), swp.x, swp.y, swp.cx, swp.cy);
 
     SWP old{};
     old.fl = 0;
@@ -225,6 +241,7 @@ BOOL setOtherWindowPos(HWND hwnd, HWND insertBehind, LONG x, LONG y, LONG cx, LO
         LONG ny = (fl & SWP_MOVE) ? y : curY;
         LONG ncx = (fl & SWP_SIZE) ? cx : curCx;
         LONG ncy = (fl & SWP_SIZE) ? cy : curCy;
+        keepWithinX(pcy, nx, ny, ncx, ncy);
         int xy = flipY(pcy, ny, ncy);
         d.configure(hwnd, nx, xy, (fl & SWP_SIZE) ? std::optional<int>(ncx) : std::nullopt,
                     (fl & SWP_SIZE) ? std::optional<int>(ncy) : std::nullopt);
