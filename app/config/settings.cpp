@@ -116,3 +116,27 @@ VOID loadDefaults(VOID)
 
     edgePaused = 0;
 }
+
+LONG maxDesktops(LONG size)
+{
+    LONG n = size > 0 ? 32768 / size : 9;
+
+    return n < 1 ? 1 : n > 9 ? 9 : n;
+}
+
+BOOL capDesktopsToScreen(VOID)
+{
+    LONG maxX = maxDesktops(screenCx);
+    LONG maxY = maxDesktops(screenCy);
+    BOOL capped = Settings.X_Desktops > maxX || Settings.Y_Desktops > maxY;
+
+    if (Settings.X_Desktops > maxX)
+        Settings.X_Desktops = maxX;
+    if (Settings.Y_Desktops > maxY)
+        Settings.Y_Desktops = maxY;
+    if (Settings.X_Start > Settings.X_Desktops)
+        Settings.X_Start = Settings.X_Desktops;
+    if (Settings.Y_Start > Settings.Y_Desktops)
+        Settings.Y_Start = Settings.Y_Desktops;
+    return capped;
+}

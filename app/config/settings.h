@@ -42,4 +42,15 @@ VOID colorNameFromIndex(LONG index, CHAR *buffer);
  * within the range of a LONG; the pan step for an edge scroll percentage. */
 LONG panStep(LONG screen, LONG percent);
 
+/* The most desks along one axis of the screen, size pixels long: windows are
+ * moved by up to that many screens' worth, and every window position must be
+ * one that the window system can express (less than 32768 pixels from the
+ * screen's corner either way). At least 1, at most 9. */
+LONG maxDesktops(LONG size);
+
+/* Reduces X-Desktops and Y-Desktops to what the screen allows (maxDesktops
+ * of screenCx and screenCy) and keeps the start desk within them. TRUE when
+ * either count was reduced; the caller tells the user. */
+BOOL capDesktopsToScreen(VOID);
+
 #endif

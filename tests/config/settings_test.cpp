@@ -175,3 +175,40 @@ TEST(PanStep, IsAShareOfTheScreenTruncatedTowardZero)
 }
 
 } // namespace
+
+// Desks beyond the window system's 16-bit coordinates could never be reached: the desk counts
+// stop at what the screen allows, and the start desk stays on the desktop.
+TEST_F(ConfigTest, DeskCountsStopAtWhatTheScreenAllows)
+{
+    struct Case {
+        LONG cx, cy, xDesks, yDesks, xStart, yStart;
+        BOOL capped;
+        LONG xAfter, yAfter, xStartAfter, yStartAfter;
+    } cases[] = {
+        {1024, 768, 9, 9, 9, 9, FALSE, 9, 9, 9, 9},
+        {4096, 4096, 9, 9, 9, 2, TRUE, 8, 8, 8, 2},
+        {4096, 1024, 3, 9, 1, 1, FALSE, 3, 9, 1, 1},
+        {8192, 5000, 9, 9, 5, 7, TRUE, 4, 6, 4, 6},
+        {20000, 768, 2, 3, 2, 1, TRUE, 1, 3, 1, 1},
+    };
+    const LONG savedCx = screenCx, savedCy = screenCy;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.cx) + "x" + std::to_string(c.cy));
+        screenCx = c.cx;
+        screenCy = c.cy;
+        Settings.X_Desktops = c.xDesks;
+        Settings.Y_Desktops = c.yDesks;
+        Settings.X_Start = c.xStart;
+        Settings.Y_Start = c.yStart;
+        EXPECT_EQ(capDesktopsToScreen(), c.capped);
+        EXPECT_EQ(Settings.X_Desktops, c.xAfter);
+        EXPECT_EQ(Settings.Y_Desktops, c.yAfter);
+        EXPECT_EQ(Settings.X_Start, c.xStartAfter);
+        EXPECT_EQ(Settings.Y_Start, c.yStartAfter);
+        // The last desk's far corner is one that X can still express.
+        EXPECT_LE(Settings.X_Desktops * screenCx, 32768);
+        EXPECT_LE(Settings.Y_Desktops * screenCy, 32768);
+    }
+    screenCx = savedCx;
+    screenCy = savedCy;
+}
