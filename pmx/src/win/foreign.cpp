@@ -53,19 +53,18 @@ bool isForeignTopLevel(const x11::TopLevelInfo &t)
 // window got the keystroke: its own process reports it.
 HWND foreignFocus(Runtime &rt)
 {
-    HWND h = rt.display().focus();
-    if (h == x11::Display::kPointerRoot || h == rt.desktop()) {
-        h = rt.display().topLevelUnderPointer();
-        if (!h) return rt.desktop();
-    }
+    HWND top = 0;
+    const HWND h = rt.display().focus();
     if (h == 0) return rt.desktop();
-    for (int depth = 0; h > 1 && depth < 64; ++depth) {
-        if (auto t = rt.display().topLevels().find(h)) return isForeignTopLevel(*t) ? h : 0;
-        auto g = rt.display().geometry(h);
-        if (!g || g->parent == 0) return 0;
-        h = g->parent;
+    if (h == x11::Display::kPointerRoot || h == rt.desktop()) {
+        top = rt.display().topLevelUnderPointer();
+        if (!top) return rt.desktop();
+    } else {
+        top = rt.display().focusTopLevel();
     }
-    return 0;
+    bool foreign = false;
+    rt.display().topLevels().read(top, [&](const x11::TopLevelInfo &t) { foreign = isForeignTopLevel(t); });
+    return foreign ? top : 0;
 }
 
 } // namespace

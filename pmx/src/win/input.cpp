@@ -414,15 +414,8 @@ HWND APIENTRY WinQueryActiveWindow(HWND)
     if (!rt.connected()) return NULLHANDLE;
     if (HWND f = input::focus()) return input::topLevelOf(f);
     // Another process has the focus: its top-level window is the active one.
-    HWND h = rt.display().focus();
-    for (int depth = 0; h && depth < 64; ++depth) {
-        if (rt.display().topLevels().contains(h)) return h;
-        auto g = rt.display().geometry(h);
-        if (!g) return NULLHANDLE;
-        h = g->parent;
-        if (h == rt.desktop()) return NULLHANDLE;
-    }
-    return NULLHANDLE;
+    HWND top = rt.display().focusTopLevel();
+    return top && rt.display().topLevels().contains(top) ? top : NULLHANDLE;
 }
 
 BOOL APIENTRY WinSetActiveWindow(HWND, HWND hwnd)

@@ -64,9 +64,12 @@ bool Display::open(const char *name)
     internAtoms();
     keymap_ = std::make_unique<Keymap>(conn_);
 
-    uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    // Focus changes on the root (to None, PointerRoot) and on every top-level window (see
+    // selectForeignEvents) reach this process as events: the focus can be remembered.
+    uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_FOCUS_CHANGE;
     xcb_change_window_attributes(conn_, root_, XCB_CW_EVENT_MASK, &mask);
     initTopLevels();
+    focus_.enable(true);
     selectRawKeys();
     return true;
 }

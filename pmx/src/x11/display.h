@@ -12,6 +12,7 @@
 #pragma once
 
 #include "x11/events.h"
+#include "x11/focus.h"
 #include "x11/toplevels.h"
 
 #include <atomic>
@@ -129,6 +130,9 @@ public:
     // The X focus window: 0 for None, kPointerRoot when the focus follows the pointer.
     uint32_t focus();
     static constexpr uint32_t kPointerRoot = 1;
+    // The child of the root that holds the X focus; 0 for None, PointerRoot and the root.
+    // Both answer without a round trip while no focus event came since the last time.
+    uint32_t focusTopLevel();
     bool grabPointer(uint32_t window);
     void ungrabPointer();
     bool grabKeyboard(uint32_t window);
@@ -165,6 +169,8 @@ private:
     std::atomic<bool> stopping_{false};
     uint8_t xinputOpcode_ = 0;
     std::mutex putMutex_;
+    FocusCache focus_;
+    FocusCache::State focusState();
 };
 
 } // namespace pmx::x11

@@ -189,14 +189,35 @@ void Display::warpPointer(int x, int y)
 
 void Display::setFocus(uint32_t window)
 {
+    focus_.changed();
     xcb_set_input_focus(conn_, XCB_INPUT_FOCUS_POINTER_ROOT, window ? window : root_, XCB_CURRENT_TIME);
 }
 
-uint32_t Display::focus()
+FocusCache::State Display::focusState()
 {
+    if (auto known = focus_.get()) return *known;
+    const uint64_t generation = focus_.generation();
+    FocusCache::State state;
     Reply r(xcb_get_input_focus_reply(conn_, xcb_get_input_focus(conn_), nullptr));
-    return r ? r->focus : 0;
+    if (!r) return state;
+    state.window = r->focus;
+    uint32_t w = r->focus;
+    for (int depth = 0; w > kPointerRoot && w != root_ && depth < 64; ++depth) {
+        Reply t(xcb_query_tree_reply(conn_, xcb_query_tree(conn_, w), nullptr));
+        if (!t) return state; // gone meanwhile: a focus event follows
+        if (t->parent == root_) {
+            state.topLevel = w;
+            break;
+        }
+        w = t->parent;
+    }
+    focus_.learnt(generation, state);
+    return state;
 }
+
+uint32_t Display::focus() { return focusState().window; }
+
+uint32_t Display::focusTopLevel() { return focusState().topLevel; }
 
 bool Display::grabPointer(uint32_t window)
 {

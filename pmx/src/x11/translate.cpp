@@ -177,6 +177,7 @@ public:
                     info.height = g->height;
                     info.mapped = info.everMapped = g->mapped;
                 }
+                d.selectForeignEvents(r->window);
                 d.readProperties(r->window, info);
                 d.topLevels_.created(info);
             } else {
@@ -228,8 +229,9 @@ public:
         return true;
     }
 
-    static bool focus(Display &, const xcb_generic_event_t *ev, Event &e)
+    static bool focus(Display &d, const xcb_generic_event_t *ev, Event &e)
     {
+        d.focus_.changed();
         auto *f = reinterpret_cast<const xcb_focus_in_event_t *>(ev);
         if (f->mode == XCB_NOTIFY_MODE_GRAB || f->mode == XCB_NOTIFY_MODE_UNGRAB) return false;
         if (f->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
