@@ -58,6 +58,10 @@ public:
     // Everything the child wrote so far to stdout / stderr.
     std::string stdoutText() const;
     std::string stderrText() const;
+    // How many whole lines of stdout so far are exactly line.
+    int countLines(const std::string& line) const;
+    // Waits up to timeoutMs until stdout has more than `before` lines that are exactly line.
+    bool waitForLine(const std::string& line, int before = 0, int timeoutMs = 15000) const;
 
 private:
     friend class XServer;

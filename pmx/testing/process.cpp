@@ -257,6 +257,20 @@ std::string Process::stderrText() const
     return dir_.empty() ? std::string() : readFile(dir_ + "/stderr");
 }
 
+int Process::countLines(const std::string& line) const
+{
+    const std::string text = "\n" + stdoutText();
+    const std::string whole = "\n" + line + "\n";
+    int n = 0;
+    for (size_t at = text.find(whole); at != std::string::npos; at = text.find(whole, at + 1)) ++n;
+    return n;
+}
+
+bool Process::waitForLine(const std::string& line, int before, int timeoutMs) const
+{
+    return waitUntil([&] { return countLines(line) > before; }, timeoutMs);
+}
+
 std::string programPath(const std::string& name)
 {
     return std::string(PMX_BIN_DIR) + "/" + name;

@@ -23,5 +23,6 @@
 #define IDC_FLASHDELAY 406
 #define IDC_PAGE3CHECK 402
 #define IDC_PERCENT    607
+#define IDC_VERTICAL   457
 
 #endif

@@ -21,25 +21,22 @@ using namespace pmx::testing;
 
 namespace {
 
+// The probe program and the lines it prints.
 struct Probe {
     Process process;
-    bool printed(const std::string &line) const
-    {
-        return ("\n" + process.stdoutText()).find("\n" + line + "\n") != std::string::npos;
-    }
-    bool waitFor(const std::string &line, int timeoutMs = 15000) const
-    {
-        return waitUntil([&] { return printed(line); }, timeoutMs);
-    }
-    // The words of the last line starting with prefix, waiting for one.
+    bool printed(const std::string &line) const { return process.countLines(line) > 0; }
+    bool waitFor(const std::string &line) const { return process.waitForLine(line); }
+    int count(const std::string &line) const { return process.countLines(line); }
+    bool waitForMore(const std::string &line, int before) const { return process.waitForLine(line, before); }
+    std::string out() const { return process.stdoutText(); }
+    // The words of the last line that starts with prefix, waiting for one.
     std::vector<std::string> lastLine(const std::string &prefix) const
     {
         std::vector<std::string> words;
         waitUntil([&] {
             std::istringstream lines(process.stdoutText());
-            std::string line;
             words.clear();
-            while (std::getline(lines, line))
+            for (std::string line; std::getline(lines, line);)
                 if (line.rfind(prefix + " ", 0) == 0) {
                     words.clear();
                     std::istringstream in(line);
@@ -48,20 +45,6 @@ struct Probe {
             return !words.empty();
         });
         return words;
-    }
-    std::string out() const { return process.stdoutText(); }
-    // How often line was printed.
-    int count(const std::string &line) const
-    {
-        const std::string text = "\n" + process.stdoutText();
-        int n = 0;
-        for (size_t at = text.find("\n" + line + "\n"); at != std::string::npos; at = text.find("\n" + line + "\n", at + 1)) ++n;
-        return n;
-    }
-    // Waits for line to be printed once more than before times.
-    bool waitForMore(const std::string &line, int before, int timeoutMs = 15000) const
-    {
-        return waitUntil([&] { return count(line) > before; }, timeoutMs);
     }
 };
 
@@ -177,8 +160,19 @@ TEST(SpinButton, ArrowsByMouseAndKeysStepAndWrapWithNotifications)
         client.key(s.key);
         EXPECT_TRUE(book.probe.waitFor(s.expected)) << s.expected << "\n" << book.probe.out();
     }
+
+    // An arrow held down repeats until it is let go.
+    client.movePointer(ax, spin->y + 3);
+    client.buttonDown(1);
+    EXPECT_TRUE(book.probe.waitForMore("control 302 up 4", book.probe.count("control 302 up 4"))) << book.probe.out();
+    client.buttonUp(1);
+    std::vector<std::string> last;
+    ASSERT_TRUE(waitUntil([&] {
+        last = book.probe.lastLine("control 302");
+        return last.size() == 4 && last[2] == "endspin";
+    })) << book.probe.out();
     client.key(XK_Return);
-    EXPECT_TRUE(book.probe.waitFor("query 302 2 1")) << book.probe.out();
+    EXPECT_TRUE(book.probe.waitFor("query 302 " + std::to_string(std::stoi(last[3]) + 1) + " 1")) << book.probe.out();
     EXPECT_TRUE(book.probe.waitFor("result 1")) << book.probe.out();
 }
 
@@ -284,6 +278,20 @@ TEST(Slider, DragTracksThenChangesAtRestSnappedAndKeysAndButtonsStep)
     ASSERT_TRUE(flash);
     client.click(flash->x + buttonSize / 2, flash->y + flash->height / 2);
     EXPECT_TRUE(book.probe.waitFor("control 406 change 9")) << book.probe.out();
+
+    // A vertical slider with its buttons at the top: Up and Down step it, the upper button too.
+    client.key(XK_Next, {XK_Alt_L});
+    ASSERT_TRUE(book.probe.waitFor("page 4")) << book.probe.out();
+    auto vertical = book.control(IDC_VERTICAL);
+    ASSERT_TRUE(vertical);
+    client.click(vertical->x + vertical->width / 2, vertical->y + 4);
+    EXPECT_TRUE(book.probe.waitFor("control 457 change 1")) << book.probe.out();
+    for (const auto &[key, expected] : std::vector<std::pair<uint32_t, std::string>>{
+             {XK_Up, "control 457 change 2"}, {XK_End, "control 457 change 9"},
+             {XK_Down, "control 457 change 8"}, {XK_Home, "control 457 change 0"}}) {
+        client.key(key);
+        EXPECT_TRUE(book.probe.waitFor(expected)) << expected << "\n" << book.probe.out();
+    }
     client.key(XK_Return);
     EXPECT_TRUE(book.probe.waitFor("arm 356 1")) << book.probe.out();
     EXPECT_TRUE(book.probe.waitFor("arm 406 9")) << book.probe.out();
