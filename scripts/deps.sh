@@ -7,7 +7,7 @@ packages=(cmake g++ pkg-config make
   libxcb-damage0-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libgtest-dev libbenchmark-dev
-  dpkg-dev
+  dpkg-dev xclip
   xvfb xfonts-base xserver-xephyr xterm x11-apps x11-utils "$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 #define INCL_WIN
 #include <os2.h>
 
+#include "control_owner.h"
 #include "harness.h"
 
 #include <string>
@@ -11,54 +12,7 @@
 
 using namespace pmx::testing;
 
-namespace {
-
-std::vector<std::pair<USHORT, USHORT>> notifications; // WM_CONTROL (id, code) the owner got
-
-MRESULT EXPENTRY ownerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-    if (msg == WM_CONTROL) {
-        notifications.emplace_back(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
-        return 0;
-    }
-    return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
-
-class Controls : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        hab = WinInitialize(0);
-        hmq = WinCreateMsgQueue(hab, 0);
-        WinRegisterClass(hab, (PSZ) "ControlsOwner", ownerProc, 0, 0);
-    }
-    void SetUp() override
-    {
-        notifications.clear();
-        owner = WinCreateWindow(HWND_DESKTOP, (PSZ) "ControlsOwner", (PSZ) "Controls", 0, 0, 0, 400, 300,
-                                NULLHANDLE, HWND_TOP, 1, nullptr, nullptr);
-        ASSERT_NE(owner, 0u);
-    }
-    void TearDown() override { WinDestroyWindow(owner); }
-
-    HWND add(PSZ cls, const char *text, ULONG style, ULONG id)
-    {
-        return WinCreateWindow(owner, cls, (PSZ)text, style | WS_VISIBLE, 10, 10 + 20 * static_cast<LONG>(id % 10),
-                               100, 18, owner, HWND_TOP, id, nullptr, nullptr);
-    }
-    static ULONG send(HWND h, ULONG msg, ULONG mp1 = 0)
-    {
-        return (ULONG)(uintptr_t)WinSendMsg(h, msg, MPFROMLONG(mp1), nullptr);
-    }
-
-    static HAB hab;
-    static HMQ hmq;
-    HWND owner = 0;
-};
-HAB Controls::hab = 0;
-HMQ Controls::hmq = 0;
-
-} // namespace
+using Controls = ControlOwner;
 
 TEST_F(Controls, AutoRadioButtonsCheckOneOfTheirGroup)
 {
@@ -79,8 +33,8 @@ TEST_F(Controls, AutoRadioButtonsCheckOneOfTheirGroup)
     // The tab stop follows the checked button.
     EXPECT_FALSE(WinQueryWindowULong(r1, QWL_STYLE) & WS_TABSTOP);
     EXPECT_TRUE(WinQueryWindowULong(r2, QWL_STYLE) & WS_TABSTOP);
-    ASSERT_EQ(notifications.size(), 1u);
-    EXPECT_EQ(notifications[0], std::make_pair(USHORT(2), USHORT(BN_CLICKED)));
+    ASSERT_EQ(notifications().size(), 1u);
+    EXPECT_EQ(notifications()[0], std::make_pair(USHORT(2), USHORT(BN_CLICKED)));
 }
 
 TEST_F(Controls, CheckStatesAndTheirMessages)
@@ -102,12 +56,12 @@ TEST_F(Controls, CheckStatesAndTheirMessages)
     ULONG id = 10;
     for (const Case &c : cases) {
         HWND b = add(WC_BUTTON, "Box", c.style, ++id);
-        notifications.clear();
+        notifications().clear();
         EXPECT_EQ(send(b, BM_SETCHECK, c.set), 0u) << "the previous state";
         EXPECT_EQ(send(b, BM_QUERYCHECK), c.afterSet) << c.style;
         send(b, BM_CLICK);
         EXPECT_EQ(send(b, BM_QUERYCHECK), c.afterClick) << c.style;
-        EXPECT_EQ(notifications.size(), c.notifies ? 1u : 0u) << c.style;
+        EXPECT_EQ(notifications().size(), c.notifies ? 1u : 0u) << c.style;
         WinDestroyWindow(b);
     }
 }
@@ -128,7 +82,7 @@ TEST_F(Controls, PushButtonPostsWmCommandAndCarriesTheDefaultEmphasis)
     EXPECT_EQ(SHORT1FROMMP(qmsg.mp1), 7);
     EXPECT_EQ(SHORT1FROMMP(qmsg.mp2), CMDSRC_PUSHBUTTON);
     EXPECT_EQ(SHORT2FROMMP(qmsg.mp2), FALSE) << "not by the pointer";
-    EXPECT_TRUE(notifications.empty()) << "push buttons send no BN_CLICKED";
+    EXPECT_TRUE(notifications().empty()) << "push buttons send no BN_CLICKED";
 }
 
 TEST_F(Controls, DialogItemCallsAndTheirOrder)

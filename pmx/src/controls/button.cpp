@@ -21,6 +21,7 @@ constexpr ULONG kCheckMask = 0x3;
 constexpr ULONG kHilite = 0x4;    // drawn pressed
 constexpr ULONG kTracking = 0x8;  // button 1 went down on it; the pointer is captured
 constexpr ULONG kSpaceDown = 0x10;
+constexpr ULONG kDoubleClick = 0x20; // the press being tracked was the second of a double click
 
 ULONG styleOf(HWND hwnd) { return WinQueryWindowULong(hwnd, QWL_STYLE); }
 ULONG kindOf(HWND hwnd) { return styleOf(hwnd) & BS_PRIMARYSTYLES; }
@@ -79,7 +80,7 @@ std::vector<HWND> radioGroup(HWND hwnd)
 }
 
 // A click, by the pointer or otherwise: what the button does and whom it tells.
-void click(HWND hwnd, bool fPointer)
+void click(HWND hwnd, bool fPointer, bool doubleClick = false)
 {
     const ULONG style = styleOf(hwnd);
     const ULONG kind = style & BS_PRIMARYSTYLES;
@@ -97,7 +98,7 @@ void click(HWND hwnd, bool fPointer)
     }
     if (!owner) return;
     if (isCheckKind(kind) || isRadioKind(kind)) {
-        WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(id, BN_CLICKED), MPFROMHWND(hwnd));
+        WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(id, doubleClick ? BN_DBLCLICKED : BN_CLICKED), MPFROMHWND(hwnd));
         return;
     }
     const ULONG msg = (style & BS_HELP) ? WM_HELP : (style & BS_SYSCOMMAND) ? WM_SYSCOMMAND : WM_COMMAND;
@@ -276,7 +277,7 @@ MRESULT EXPENTRY buttonWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         if (!WinIsWindowEnabled(hwnd)) return MRFROMLONG(TRUE);
         if (!(styleOf(hwnd) & BS_NOPOINTERFOCUS) && !hasFocus(hwnd)) WinSetFocus(HWND_DESKTOP, hwnd);
         WinSetCapture(HWND_DESKTOP, hwnd);
-        changeState(hwnd, 0, kHilite | kTracking);
+        changeState(hwnd, kDoubleClick, kHilite | kTracking | (msg == WM_BUTTON1DBLCLK ? kDoubleClick : 0));
         return MRFROMLONG(TRUE);
     case WM_MOUSEMOVE:
         if (stateOf(hwnd) & kTracking) {
@@ -290,8 +291,8 @@ MRESULT EXPENTRY buttonWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         const ULONG state = stateOf(hwnd);
         if (!(state & kTracking)) return MRFROMLONG(TRUE);
         WinSetCapture(HWND_DESKTOP, NULLHANDLE);
-        changeState(hwnd, kHilite | kTracking, 0);
-        if (pointInside(hwnd, mp1)) click(hwnd, true);
+        changeState(hwnd, kHilite | kTracking | kDoubleClick, 0);
+        if (pointInside(hwnd, mp1)) click(hwnd, true, (state & kDoubleClick) != 0);
         return MRFROMLONG(TRUE);
     }
     case WM_CHAR: {

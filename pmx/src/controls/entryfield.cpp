@@ -26,7 +26,6 @@ constexpr LONG kMargin = 3;          // the ES_MARGIN border: a sunken edge and 
 constexpr LONG kPad = 2;             // between the field's edge and its text
 constexpr ULONG kBlinkMs = 500;
 constexpr LONG kStateWord = 8;       // after QWL_USER (room for a pointer)
-constexpr ULONG kWindowWords = 16;
 
 struct Field {
     std::string text; // code page 850 bytes, one per character
@@ -47,13 +46,6 @@ bool hasFocus(HWND hwnd) { return WinQueryFocus(HWND_DESKTOP) == hwnd; }
 bool readOnly(HWND hwnd) { return (styleOf(hwnd) & ES_READONLY) != 0; }
 size_t selMin(const Field &f) { return std::min(f.anchor, f.cursor); }
 size_t selMax(const Field &f) { return std::max(f.anchor, f.cursor); }
-
-void notify(HWND hwnd, USHORT code)
-{
-    const HWND owner = WinQueryWindow(hwnd, QW_OWNER);
-    if (owner)
-        WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(WinQueryWindowUShort(hwnd, QWS_ID), code), MPFROMHWND(hwnd));
-}
 
 // The character widths of the field's font, measured once per font.
 void measure(HWND hwnd, Field &f, HPS hps)
@@ -133,7 +125,7 @@ void keepCursorVisible(HWND hwnd, Field &f)
     }
     // Text taken away at the end brings back what fits before it.
     while (f.first > 0 && span(f, f.first - 1, f.text.size()) + 2 <= width && f.first <= f.cursor) --f.first;
-    if (f.first != old) notify(hwnd, EN_SCROLL);
+    if (f.first != old) notifyOwner(hwnd, EN_SCROLL);
 }
 
 void repaint(HWND hwnd) { WinInvalidateRect(hwnd, nullptr, FALSE); }
@@ -166,7 +158,7 @@ bool replaceSelection(HWND hwnd, Field &f, const std::string &insert, bool overw
     const std::string kept = insert.substr(0, std::min(room, insert.size()));
     const bool fits = kept.size() == insert.size();
     if (kept.empty() && from == to) {
-        if (!fits) notify(hwnd, EN_OVERFLOW);
+        if (!fits) notifyOwner(hwnd, EN_OVERFLOW);
         return fits;
     }
     f.text.replace(from, to - from, kept);
@@ -175,8 +167,8 @@ bool replaceSelection(HWND hwnd, Field &f, const std::string &insert, bool overw
     keepCursorVisible(hwnd, f);
     restartBlink(hwnd, f);
     repaint(hwnd);
-    notify(hwnd, EN_CHANGE);
-    if (!fits) notify(hwnd, EN_OVERFLOW);
+    notifyOwner(hwnd, EN_CHANGE);
+    if (!fits) notifyOwner(hwnd, EN_OVERFLOW);
     return fits;
 }
 
@@ -191,14 +183,14 @@ void copySelection(Field &f)
 {
     if (selMin(f) == selMax(f)) return;
     win::Runtime &rt = win::Runtime::get();
-    if (rt.connected()) rt.display().setClipboardText(utf8FromPm(f.text.substr(selMin(f), selMax(f) - selMin(f))));
+    if (rt.connected()) rt.display().setClipboardText(rt.objectHolder(), utf8FromPm(f.text.substr(selMin(f), selMax(f) - selMin(f))));
 }
 
 bool paste(HWND hwnd, Field &f)
 {
     win::Runtime &rt = win::Runtime::get();
     if (!rt.connected()) return false;
-    const std::optional<std::string> clip = rt.display().clipboardText();
+    const std::optional<std::string> clip = rt.display().clipboardText(rt.objectHolder());
     if (!clip) return false;
     // One line: the text up to its first line break, without control characters.
     std::string line = pmFromUtf8(clip->substr(0, clip->find_first_of("\r\n")));
@@ -251,7 +243,7 @@ void setText(HWND hwnd, Field &f, const char *text, size_t length)
     f.first = 0;
     f.changed = true;
     repaint(hwnd);
-    notify(hwnd, EN_CHANGE);
+    notifyOwner(hwnd, EN_CHANGE);
 }
 
 // ---- drawing ----
@@ -275,12 +267,9 @@ void paintField(HWND hwnd, Field &f)
             controlColor(WinQueryWindow(hwnd, QW_PARENT), PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX,
                          SYSCLR_DIALOGBACKGROUND);
         fillRgb(hps, rect, dialog);
-        const RECTL edge{rect.xLeft + kMargin - 2, rect.yBottom + kMargin - 2, rect.xRight - kMargin + 2,
-                         rect.yTop - kMargin + 2};
-        drawEdge(hps, edge, gpi::colorToRgb(SYSCLR_BUTTONDARK), gpi::colorToRgb(SYSCLR_BUTTONLIGHT), 1);
-        const RECTL inner{edge.xLeft + 1, edge.yBottom + 1, edge.xRight - 1, edge.yTop - 1};
-        drawEdge(hps, inner, gpi::colorToRgb(SYSCLR_WINDOWFRAME), gpi::colorToRgb(SYSCLR_BUTTONMIDDLE), 1);
-        fillRgb(hps, RECTL{inner.xLeft + 1, inner.yBottom + 1, inner.xRight - 1, inner.yTop - 1}, back);
+        drawSunkenField(hps, RECTL{rect.xLeft + kMargin - 2, rect.yBottom + kMargin - 2, rect.xRight - kMargin + 2,
+                                   rect.yTop - kMargin + 2},
+                        back);
     } else {
         fillRgb(hps, rect, back);
     }
@@ -374,7 +363,7 @@ bool handleChar(HWND hwnd, Field &f, MPARAM mp1, MPARAM mp2)
         else {
             f.insertMode = !f.insertMode;
             repaint(hwnd);
-            notify(hwnd, EN_INSERTMODETOGGLE);
+            notifyOwner(hwnd, EN_INSERTMODETOGGLE);
         }
         return true;
     default: break;
@@ -405,6 +394,9 @@ bool handleChar(HWND hwnd, Field &f, MPARAM mp1, MPARAM mp2)
     return true;
 }
 
+} // namespace
+
+// WC_ENTRYFIELD (see win/classes.h).
 MRESULT EXPENTRY entryFieldWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     Field *f = fieldOf(hwnd);
@@ -412,7 +404,7 @@ MRESULT EXPENTRY entryFieldWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_CREATE: {
         f = new Field;
         WinSetWindowPtr(hwnd, kStateWord, f);
-        f->text = controlText(hwnd, static_cast<LONG>(kMaxLimit) + 1);
+        f->text = creationText(hwnd, static_cast<LONG>(kMaxLimit) + 1);
         if (auto *data = static_cast<const ENTRYFDATA *>(PVOIDFROMMP(mp1)); data && data->cb >= 4) {
             if (data->cchEditLimit) f->limit = std::min<size_t>(data->cchEditLimit, kMaxLimit);
             if (data->cb >= 8) {
@@ -504,14 +496,14 @@ MRESULT EXPENTRY entryFieldWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             f->cursor = f->text.size();
             keepCursorVisible(hwnd, *f);
             restartBlink(hwnd, *f);
-            notify(hwnd, EN_SETFOCUS);
+            notifyOwner(hwnd, EN_SETFOCUS);
         } else {
             WinStopTimer(WinQueryAnchorBlock(hwnd), hwnd, TID_CURSOR);
             if (f->tracking) {
                 f->tracking = false;
                 WinSetCapture(HWND_DESKTOP, NULLHANDLE);
             }
-            notify(hwnd, EN_KILLFOCUS);
+            notifyOwner(hwnd, EN_KILLFOCUS);
         }
         repaint(hwnd);
         return 0;
@@ -556,7 +548,7 @@ MRESULT EXPENTRY entryFieldWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             f->changed = true;
             keepCursorVisible(hwnd, *f);
             repaint(hwnd);
-            notify(hwnd, EN_CHANGE);
+            notifyOwner(hwnd, EN_CHANGE);
         }
         return MRFROMLONG(TRUE);
     }
@@ -577,7 +569,7 @@ MRESULT EXPENTRY entryFieldWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         if (first < 0 || static_cast<size_t>(first) > f->text.size()) return MRFROMLONG(FALSE);
         f->first = static_cast<size_t>(first);
         repaint(hwnd);
-        notify(hwnd, EN_SCROLL);
+        notifyOwner(hwnd, EN_SCROLL);
         return MRFROMLONG(TRUE);
     }
     case EM_QUERYREADONLY:
@@ -598,15 +590,5 @@ MRESULT EXPENTRY entryFieldWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
-
-const bool registered = [] {
-    win::WindowClass cls;
-    cls.name = "#6";
-    cls.proc = entryFieldWndProc;
-    cls.cbWindowData = kWindowWords;
-    return win::Runtime::get().registerClass(cls);
-}();
-
-} // namespace
 
 } // namespace pmx::controls

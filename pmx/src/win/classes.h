@@ -26,6 +26,9 @@ std::span<const PreregisteredClass> preregisteredClasses();
 namespace pmx::controls {
 MRESULT EXPENTRY buttonWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2); // WC_BUTTON
 MRESULT EXPENTRY staticWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2); // WC_STATIC
+MRESULT EXPENTRY entryFieldWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2); // WC_ENTRYFIELD
+MRESULT EXPENTRY listBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2); // WC_LISTBOX
+MRESULT EXPENTRY comboBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2); // WC_COMBOBOX
 } // namespace pmx::controls
 
 namespace pmx::controls::menu {

@@ -3,6 +3,8 @@
 // requestor that it named, and a vanished requestor costs an ignored error.
 #include "x11/clipboard.h"
 
+#include "x11/display.h"
+
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -161,7 +163,7 @@ void Clipboard::answerRequest(const void *event)
             const std::string data = latin1 ? latin1FromUtf8(text) : text;
             if (data.size() <= maxBytes_) {
                 xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, req->requestor, property,
-                                    latin1 ? XCB_ATOM_STRING : UTF8_STRING_, 8, static_cast<uint32_t>(data.size()),
+                                    latin1 ? static_cast<uint32_t>(XCB_ATOM_STRING) : UTF8_STRING_, 8, static_cast<uint32_t>(data.size()),
                                     data.data());
                 reply.property = property;
             }
@@ -200,6 +202,16 @@ bool Clipboard::handleEvent(const void *event)
     default:
         return false;
     }
+}
+
+void Display::setClipboardText(uint32_t holder, const std::string &utf8)
+{
+    if (clipboard_) clipboard_->setText(holder, utf8);
+}
+
+std::optional<std::string> Display::clipboardText(uint32_t holder)
+{
+    return clipboard_ ? clipboard_->text(holder) : std::nullopt;
 }
 
 } // namespace pmx::x11

@@ -3,6 +3,7 @@
 // and the pump thread that reads every event (see display.h; translate.cpp turns them into Events).
 #include "x11/display.h"
 
+#include "x11/clipboard.h"
 #include "x11/keymap.h"
 #include "x11/xcb_util.h"
 
@@ -63,6 +64,7 @@ bool Display::open(const char *name)
     maxRequestBytes_ = xcb_get_maximum_request_length(conn_) * 4;
     internAtoms();
     keymap_ = std::make_unique<Keymap>(conn_);
+    clipboard_ = std::make_unique<Clipboard>(conn_, maxRequestBytes_);
 
     // Focus changes on the root (to None, PointerRoot) and on every top-level window (see
     // selectForeignEvents) reach this process as events: the focus can be remembered.

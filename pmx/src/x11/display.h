@@ -33,6 +33,7 @@ struct Surface;
 namespace pmx::x11 {
 
 class Keymap;
+class Clipboard;
 class EventTranslator;
 
 // Atoms pmx uses; interned once at open.
@@ -140,6 +141,11 @@ public:
     // Whether an EWMH window manager runs (it then does stacking and activation).
     bool windowManagerRunning();
 
+    // The clipboard (the CLIPBOARD selection) as UTF-8 text. The selection window is made an
+    // unmapped child of holder, a window of this process that is never shown.
+    void setClipboardText(uint32_t holder, const std::string &utf8);
+    std::optional<std::string> clipboardText(uint32_t holder);
+
     // Makes sure every request so far has been sent / processed by the server.
     void flush();
     void sync();
@@ -165,6 +171,7 @@ private:
     Atoms atoms_;
     TopLevels topLevels_;
     std::unique_ptr<Keymap> keymap_;
+    std::unique_ptr<Clipboard> clipboard_;
     std::thread pump_;
     std::atomic<bool> stopping_{false};
     uint8_t xinputOpcode_ = 0;

@@ -6,6 +6,7 @@
 // what an event means to a window is decided by the window's owner thread.
 #include "x11/display.h"
 
+#include "x11/clipboard.h"
 #include "x11/keymap.h"
 
 #include <xcb/xcb.h>
@@ -304,7 +305,10 @@ void Display::translate(void *generic, EventSink *sink)
     static constexpr auto handlers = EventTranslator::table();
     auto *ev = static_cast<const xcb_generic_event_t *>(generic);
     EventTranslator::Handler handler = handlers[ev->response_type & 0x7f];
-    if (!handler) return;
+    if (!handler) {
+        if (clipboard_) clipboard_->handleEvent(ev); // selection events are answered here
+        return;
+    }
     Event e;
     e.sendEvent = (ev->response_type & 0x80) != 0;
     if (handler(*this, ev, e) && sink) sink->onXEvent(e);
