@@ -7,6 +7,7 @@
 #include <os2.h>
 
 #include "controls/control_draw.h"
+#include "controls/parts.h"
 #include "gpi/color.h"
 #include "win/runtime.h"
 
@@ -16,7 +17,6 @@ namespace pmx::controls {
 
 namespace {
 
-constexpr LONG kStateWord = 8;         // after QWL_USER (room for a pointer)
 constexpr ULONG kCheckFocus = 0x017F;  // posted to itself: has the focus left the combo box?
 constexpr LONG kFieldBorder = 2;       // the sunken edge around the field
 
@@ -30,7 +30,7 @@ struct Combo {
     LONG fieldHeight = 0;
 };
 
-Combo *comboOf(HWND hwnd) { return static_cast<Combo *>(WinQueryWindowPtr(hwnd, kStateWord)); }
+Combo *comboOf(HWND hwnd) { return controlState<Combo>(hwnd); }
 // The kind of combo box; where a template combines kinds (the COMBOBOX statement's default
 // CBS_SIMPLE with another), the drop-down kinds win.
 ULONG kindOf(HWND hwnd)
@@ -201,16 +201,17 @@ void paintCombo(HWND hwnd, Combo &c)
     fillRgb(hps, rect, controlColor(WinQueryWindow(hwnd, QW_PARENT), PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX,
                                     SYSCLR_DIALOGBACKGROUND));
     const Layout lay = layout(hwnd, c);
-    drawSunkenField(hps, lay.field, controlColor(hwnd, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, SYSCLR_ENTRYFIELD));
+    fillRgb(hps, drawSunkenField(hps, lay.field),
+            controlColor(hwnd, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, SYSCLR_ENTRYFIELD));
     if (dropsDown(hwnd)) {
-        drawArrowButton(hps, lay.button, Arrow::Down, c.buttonDown, !disabled);
-        // PM's drop-down mark: a bar under the arrow.
-        const LONG w = lay.button.xRight - lay.button.xLeft, h = lay.button.yTop - lay.button.yBottom;
-        const LONG half = std::max<LONG>(2, std::min(w, h) / 4);
-        const LONG cx = lay.button.xLeft + w / 2 + (c.buttonDown ? 1 : 0);
-        const LONG y = lay.button.yBottom + h / 2 - half / 2 - 3 - (c.buttonDown ? 1 : 0);
-        fillRgb(hps, RECTL{cx - half, y, cx + half - 1, y + 1},
-                disabled ? gpi::colorToRgb(SYSCLR_BUTTONDARK) : gpi::colorToRgb(SYSCLR_WINDOWTEXT));
+        // PM's drop-down mark: an arrow head over a bar.
+        const uint32_t ink = disabled ? gpi::colorToRgb(SYSCLR_BUTTONDARK) : gpi::colorToRgb(SYSCLR_WINDOWTEXT);
+        RECTL face = drawButtonFace(hps, lay.button, c.buttonDown);
+        const LONG w = face.xRight - face.xLeft, h = face.yTop - face.yBottom;
+        const LONG depth = std::max<LONG>(2, std::min(w, h) / 3);
+        const LONG cx = face.xLeft + w / 2, cy = face.yBottom + h / 2 + 1;
+        drawArrow(hps, RECTL{cx - depth, cy - depth / 2, cx + depth + 1, cy + depth - depth / 2 + 1}, Arrow::Down, ink, depth);
+        fillRgb(hps, RECTL{cx - depth + 1, cy - depth / 2 - 3, cx + depth, cy - depth / 2 - 2}, ink);
     }
 }
 
@@ -221,8 +222,8 @@ MRESULT EXPENTRY comboBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     Combo *c = comboOf(hwnd);
     if (msg == WM_CREATE) {
-        c = new Combo;
-        WinSetWindowPtr(hwnd, kStateWord, c);
+        c = createState<Combo>(hwnd);
+        if (!c) return MRFROMLONG(TRUE);
         const ULONG kind = kindOf(hwnd);
         const ULONG disabled = WinQueryWindowULong(hwnd, QWL_STYLE) & WS_DISABLED;
         const std::string text = creationText(hwnd);
@@ -240,8 +241,7 @@ MRESULT EXPENTRY comboBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return 0;
     }
     if (msg == WM_DESTROY) {
-        WinSetWindowPtr(hwnd, kStateWord, nullptr);
-        delete c;
+        destroyState<Combo>(hwnd);
         return 0;
     }
     if (!c) return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -272,11 +272,11 @@ MRESULT EXPENTRY comboBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         if (!WinIsWindowEnabled(hwnd)) return MRFROMLONG(TRUE);
         const Layout lay = layout(hwnd, *c);
         const LONG x = SHORT1FROMMP(mp1), y = SHORT2FROMMP(mp1);
-        if (pointIn(lay.button, x, y) && dropsDown(hwnd)) {
+        if (inRect(lay.button, x, y) && dropsDown(hwnd)) {
             if (WinQueryFocus(HWND_DESKTOP) != c->edit) WinSetFocus(HWND_DESKTOP, c->edit);
             c->buttonDown = true;
             showList(hwnd, *c, !c->dropped);
-        } else if (pointIn(lay.field, x, y)) {
+        } else if (inRect(lay.field, x, y)) {
             WinSetFocus(HWND_DESKTOP, c->edit);
         }
         return MRFROMLONG(TRUE);

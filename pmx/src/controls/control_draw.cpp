@@ -77,47 +77,6 @@ void drawEdge(HPS hps, const RECTL &r, uint32_t topLeft, uint32_t bottomRight, i
     }
 }
 
-RECTL drawSunkenField(HPS hps, const RECTL &r, uint32_t fill)
-{
-    drawEdge(hps, r, gpi::colorToRgb(SYSCLR_BUTTONDARK), gpi::colorToRgb(SYSCLR_BUTTONLIGHT), 1);
-    const RECTL inner{r.xLeft + 1, r.yBottom + 1, r.xRight - 1, r.yTop - 1};
-    drawEdge(hps, inner, gpi::colorToRgb(SYSCLR_WINDOWFRAME), gpi::colorToRgb(SYSCLR_BUTTONMIDDLE), 1);
-    const RECTL inside{inner.xLeft + 1, inner.yBottom + 1, inner.xRight - 1, inner.yTop - 1};
-    fillRgb(hps, inside, fill);
-    return inside;
-}
-
-void drawRaisedFace(HPS hps, const RECTL &r, bool pressed)
-{
-    const uint32_t light = gpi::colorToRgb(SYSCLR_BUTTONLIGHT), dark = gpi::colorToRgb(SYSCLR_BUTTONDARK);
-    fillRgb(hps, r, gpi::colorToRgb(SYSCLR_BUTTONMIDDLE));
-    if (pressed) {
-        drawEdge(hps, r, dark, light, 1);
-        return;
-    }
-    drawEdge(hps, r, light, gpi::colorToRgb(SYSCLR_WINDOWFRAME), 1);
-    drawEdge(hps, RECTL{r.xLeft + 1, r.yBottom + 1, r.xRight - 1, r.yTop - 1}, light, dark, 1);
-}
-
-void drawArrowButton(HPS hps, const RECTL &r, Arrow dir, bool pressed, bool enabled)
-{
-    drawRaisedFace(hps, r, pressed);
-    const LONG w = r.xRight - r.xLeft, h = r.yTop - r.yBottom;
-    const LONG size = std::max<LONG>(2, std::min(w, h) / 4); // the triangle's half base
-    const LONG shift = pressed ? 1 : 0;
-    const LONG cx = r.xLeft + w / 2 + shift, cy = r.yBottom + h / 2 - shift;
-    const uint32_t ink = enabled ? gpi::colorToRgb(SYSCLR_WINDOWTEXT) : gpi::colorToRgb(SYSCLR_BUTTONDARK);
-    for (LONG i = 0; i < size; ++i) {
-        // Row i of the triangle, from its point outwards.
-        switch (dir) {
-        case Arrow::Up: fillRgb(hps, RECTL{cx - i - 1, cy + size / 2 - i, cx + i, cy + size / 2 - i + 1}, ink); break;
-        case Arrow::Down: fillRgb(hps, RECTL{cx - i - 1, cy - size / 2 + i, cx + i, cy - size / 2 + i + 1}, ink); break;
-        case Arrow::Left: fillRgb(hps, RECTL{cx - size / 2 + i, cy - i - 1, cx - size / 2 + i + 1, cy + i}, ink); break;
-        case Arrow::Right: fillRgb(hps, RECTL{cx + size / 2 - i, cy - i - 1, cx + size / 2 - i + 1, cy + i}, ink); break;
-        }
-    }
-}
-
 void drawFocusRect(HPS hps, const RECTL &r, uint32_t rgb)
 {
     for (LONG x = r.xLeft; x < r.xRight; x += 2) {

@@ -59,16 +59,6 @@ void prepareControlPS(HPS hps, HWND hwnd);
 void fillRgb(HPS hps, const RECTL &r, uint32_t rgb);
 // A frame of the given width inside r: top and left edges in topLeft, bottom and right in bottomRight.
 void drawEdge(HPS hps, const RECTL &r, uint32_t topLeft, uint32_t bottomRight, int width = 1);
-// The sunken two-pel edge of an entry field or list box inside r, its inside filled with
-// fill; returns the rectangle inside the edge.
-RECTL drawSunkenField(HPS hps, const RECTL &r, uint32_t fill);
-// Where an arrow on a button points.
-enum class Arrow { Up, Down, Left, Right };
-// A raised (or, pressed, sunken) button face in r with a solid triangle pointing dir, drawn
-// grey when disabled: scroll-bar arrows, drop-down buttons, spin arrows.
-void drawArrowButton(HPS hps, const RECTL &r, Arrow dir, bool pressed, bool enabled);
-// A raised button face without a mark (a scroll-bar thumb).
-void drawRaisedFace(HPS hps, const RECTL &r, bool pressed = false);
 // A one-pel dotted rectangle inside r, as PM marks the focus.
 void drawFocusRect(HPS hps, const RECTL &r, uint32_t rgb);
 
@@ -94,12 +84,6 @@ std::string creationText(HWND hwnd, LONG room = 512);
 // WM_MATCHMNEMONIC: true when the '~' mnemonic of the window's text is the character in mp1
 // (either case).
 bool matchesMnemonic(HWND hwnd, MPARAM mp1);
-
-// Whether (x, y) lies in r (top and right edges excluded).
-inline bool pointIn(const RECTL &r, LONG x, LONG y)
-{
-    return x >= r.xLeft && x < r.xRight && y >= r.yBottom && y < r.yTop;
-}
 
 // Sends WM_CONTROL (the window's id, code; the window) to the window's owner, if it has one.
 void notifyOwner(HWND hwnd, USHORT code);

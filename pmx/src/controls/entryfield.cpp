@@ -6,6 +6,7 @@
 #include <os2.h>
 
 #include "controls/control_draw.h"
+#include "controls/parts.h"
 #include "controls/text_codec.h"
 #include "gpi/color.h"
 #include "win/runtime.h"
@@ -25,7 +26,6 @@ constexpr size_t kMaxLimit = 32767;
 constexpr LONG kMargin = 3;          // the ES_MARGIN border: a sunken edge and a gap
 constexpr LONG kPad = 2;             // between the field's edge and its text
 constexpr ULONG kBlinkMs = 500;
-constexpr LONG kStateWord = 8;       // after QWL_USER (room for a pointer)
 
 struct Field {
     std::string text; // code page 850 bytes, one per character
@@ -40,7 +40,7 @@ struct Field {
     std::array<LONG, 256> widths{};
 };
 
-Field *fieldOf(HWND hwnd) { return static_cast<Field *>(WinQueryWindowPtr(hwnd, kStateWord)); }
+Field *fieldOf(HWND hwnd) { return controlState<Field>(hwnd); }
 ULONG styleOf(HWND hwnd) { return WinQueryWindowULong(hwnd, QWL_STYLE); }
 bool hasFocus(HWND hwnd) { return WinQueryFocus(HWND_DESKTOP) == hwnd; }
 bool readOnly(HWND hwnd) { return (styleOf(hwnd) & ES_READONLY) != 0; }
@@ -267,9 +267,9 @@ void paintField(HWND hwnd, Field &f)
             controlColor(WinQueryWindow(hwnd, QW_PARENT), PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX,
                          SYSCLR_DIALOGBACKGROUND);
         fillRgb(hps, rect, dialog);
-        drawSunkenField(hps, RECTL{rect.xLeft + kMargin - 2, rect.yBottom + kMargin - 2, rect.xRight - kMargin + 2,
-                                   rect.yTop - kMargin + 2},
-                        back);
+        fillRgb(hps, drawSunkenField(hps, RECTL{rect.xLeft + kMargin - 2, rect.yBottom + kMargin - 2,
+                                                rect.xRight - kMargin + 2, rect.yTop - kMargin + 2}),
+                back);
     } else {
         fillRgb(hps, rect, back);
     }
@@ -402,8 +402,8 @@ MRESULT EXPENTRY entryFieldWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     Field *f = fieldOf(hwnd);
     switch (msg) {
     case WM_CREATE: {
-        f = new Field;
-        WinSetWindowPtr(hwnd, kStateWord, f);
+        f = createState<Field>(hwnd);
+        if (!f) return MRFROMLONG(TRUE);
         f->text = creationText(hwnd, static_cast<LONG>(kMaxLimit) + 1);
         if (auto *data = static_cast<const ENTRYFDATA *>(PVOIDFROMMP(mp1)); data && data->cb >= 4) {
             if (data->cchEditLimit) f->limit = std::min<size_t>(data->cchEditLimit, kMaxLimit);
@@ -424,8 +424,7 @@ MRESULT EXPENTRY entryFieldWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     }
     case WM_DESTROY:
         WinStopTimer(WinQueryAnchorBlock(hwnd), hwnd, TID_CURSOR);
-        WinSetWindowPtr(hwnd, kStateWord, nullptr);
-        delete f;
+        destroyState<Field>(hwnd);
         return 0;
     default: break;
     }

@@ -5,6 +5,7 @@
 #include <os2.h>
 
 #include "controls/control_draw.h"
+#include "controls/parts.h"
 #include "gpi/color.h"
 #include "win/runtime.h"
 
@@ -18,7 +19,6 @@ namespace pmx::controls {
 
 namespace {
 
-constexpr LONG kStateWord = 8;     // after QWL_USER (room for a pointer)
 constexpr LONG kBorder = 2;        // the sunken edge
 constexpr ULONG kRepeatDelayMs = 300, kRepeatMs = 60;
 
@@ -43,7 +43,7 @@ struct List {
     LONG pointerY = 0;   // the pointer while an arrow or the shaft repeats
 };
 
-List *listOf(HWND hwnd) { return static_cast<List *>(WinQueryWindowPtr(hwnd, kStateWord)); }
+List *listOf(HWND hwnd) { return controlState<List>(hwnd); }
 ULONG styleOf(HWND hwnd) { return WinQueryWindowULong(hwnd, QWL_STYLE); }
 bool multiple(HWND hwnd) { return (styleOf(hwnd) & (LS_MULTIPLESEL | LS_EXTENDEDSEL)) != 0; }
 bool hasFocus(HWND hwnd) { return WinQueryFocus(HWND_DESKTOP) == hwnd; }
@@ -199,7 +199,7 @@ void paintList(HWND hwnd, List &l)
         controlColor(hwnd, PP_HILITEBACKGROUNDCOLOR, PP_HILITEBACKGROUNDCOLORINDEX, SYSCLR_HILITEBACKGROUND);
     const uint32_t hiFore =
         controlColor(hwnd, PP_HILITEFOREGROUNDCOLOR, PP_HILITEFOREGROUNDCOLORINDEX, SYSCLR_HILITEFOREGROUND);
-    drawSunkenField(hps, paint.rect(), back);
+    fillRgb(hps, drawSunkenField(hps, paint.rect()), back);
     const Layout lay = layout(hwnd);
     const LONG h = std::max<LONG>(1, itemHeight(hwnd, l));
     const bool focused = hasFocus(hwnd);
@@ -220,9 +220,11 @@ void paintList(HWND hwnd, List &l)
     const RECTL thumb = thumbRect(hwnd, l, lay);
     const bool scrolls = thumb.yTop > thumb.yBottom && !disabled;
     fillRgb(hps, lay.shaft, 0xE0E0E0);
-    drawArrowButton(hps, lay.up, Arrow::Up, l.drag == Drag::LineUp, scrolls && l.top > 0);
-    drawArrowButton(hps, lay.down, Arrow::Down, l.drag == Drag::LineDown, scrolls && l.top < maxTop(hwnd, l));
-    if (scrolls) drawRaisedFace(hps, thumb);
+    const uint32_t ink = gpi::colorToRgb(SYSCLR_WINDOWTEXT), grey = gpi::colorToRgb(SYSCLR_BUTTONDARK);
+    drawArrow(hps, drawButtonFace(hps, lay.up, l.drag == Drag::LineUp), Arrow::Up, scrolls && l.top > 0 ? ink : grey, 4);
+    drawArrow(hps, drawButtonFace(hps, lay.down, l.drag == Drag::LineDown), Arrow::Down,
+              scrolls && l.top < maxTop(hwnd, l) ? ink : grey, 4);
+    if (scrolls) drawButtonFace(hps, thumb, false);
 }
 
 // ---- input ----
@@ -257,11 +259,11 @@ void buttonDown(HWND hwnd, List &l, LONG x, LONG y, bool dbl)
 {
     if (!hasFocus(hwnd)) WinSetFocus(HWND_DESKTOP, hwnd);
     const Layout lay = layout(hwnd);
-    if (pointIn(lay.bar, x, y)) {
+    if (inRect(lay.bar, x, y)) {
         const RECTL thumb = thumbRect(hwnd, l, lay);
         if (thumb.yTop <= thumb.yBottom) return;
-        if (pointIn(lay.up, x, y)) l.drag = Drag::LineUp;
-        else if (pointIn(lay.down, x, y)) l.drag = Drag::LineDown;
+        if (inRect(lay.up, x, y)) l.drag = Drag::LineUp;
+        else if (inRect(lay.down, x, y)) l.drag = Drag::LineDown;
         else if (y >= thumb.yTop) l.drag = Drag::PageUp;
         else if (y < thumb.yBottom) l.drag = Drag::PageDown;
         else {
@@ -430,8 +432,8 @@ MRESULT EXPENTRY listBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     List *l = listOf(hwnd);
     if (msg == WM_CREATE) {
-        l = new List;
-        WinSetWindowPtr(hwnd, kStateWord, l);
+        l = createState<List>(hwnd);
+        if (!l) return MRFROMLONG(TRUE);
         // Unless LS_NOADJUSTPOS, the list box shrinks to show whole items, its top edge kept.
         SWP swp;
         if (!(styleOf(hwnd) & LS_NOADJUSTPOS) && WinQueryWindowPos(hwnd, &swp)) {
@@ -446,8 +448,7 @@ MRESULT EXPENTRY listBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     }
     if (msg == WM_DESTROY) {
         WinStopTimer(WinQueryAnchorBlock(hwnd), hwnd, TID_SCROLL);
-        WinSetWindowPtr(hwnd, kStateWord, nullptr);
-        delete l;
+        destroyState<List>(hwnd);
         return 0;
     }
     if (!l) return WinDefWindowProc(hwnd, msg, mp1, mp2);

@@ -1,6 +1,7 @@
 // classes.cpp - the table of the preregistered window classes (see classes.h).
 #include "win/classes.h"
 
+#include "controls/parts.h"
 #include "frame/frame.h"
 
 namespace pmx::win {
@@ -9,8 +10,6 @@ namespace {
 
 // Controls keep eight bytes of window words for their own state.
 constexpr ULONG kControlWords = 8;
-// Controls that keep their state in a record: QWL_USER, then the record's address.
-constexpr ULONG kPointerWords = 16;
 
 constexpr PreregisteredClass kClasses[] = {
     {frame::kFrameClass, frame::frameProc, CS_FRAME | CS_MOVENOTIFY, 0},
@@ -21,9 +20,9 @@ constexpr PreregisteredClass kClasses[] = {
     {"#3", controls::buttonWndProc, 0, kControlWords},
     {"#4", controls::menu::menuProc, CS_SYNCPAINT | CS_SAVEBITS, 0},
     {"#5", controls::staticWndProc, 0, kControlWords},
-    {"#6", controls::entryFieldWndProc, 0, kPointerWords},
-    {"#7", controls::listBoxWndProc, 0, kPointerWords},
-    {"#2", controls::comboBoxWndProc, 0, kPointerWords},
+    {"#6", controls::entryFieldWndProc, 0, controls::kStateWindowWords},
+    {"#7", controls::listBoxWndProc, 0, controls::kStateWindowWords},
+    {"#2", controls::comboBoxWndProc, 0, controls::kStateWindowWords},
 };
 
 } // namespace
