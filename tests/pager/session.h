@@ -48,6 +48,8 @@ public:
         std::filesystem::remove_all(dir_, ec);
     }
     Process& process() { return *process_; }
+    // The directory the program runs from, where it keeps ZEVRINDO.INI.
+    const std::string& dir() const { return dir_; }
 
 private:
     std::string dir_;
