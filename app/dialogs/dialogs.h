@@ -43,6 +43,18 @@ MRESULT EXPENTRY colors2PageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT EXPENTRY panningPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT EXPENTRY keyboardPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
+/* The six colour combo boxes of pages 5 and 6 (page is the index from 0 in
+ * notebook order) with the colour each edits: its name and its index. */
+typedef struct _COLORCONTROL {
+    ULONG page;
+    ULONG id;
+    CHAR *name;
+    LONG *index;
+} COLORCONTROL;
+
+#define COLORCONTROLCOUNT 6
+extern const COLORCONTROL colorControls[COLORCONTROLCOUNT];
+
 /* The spin-button arrays of the pages: entry i (from 0) shows
  * (i + 1) * step, for count entries. */
 typedef struct _SPINARRAY {

@@ -149,6 +149,7 @@ static VOID readPages(VOID)
 {
     HWND p;
     LONG showTitlebar;
+    ULONG i;
 
     configChanged = TRUE;
 
@@ -183,14 +184,9 @@ static VOID readPages(VOID)
 
     readStickyList(hwndPages[3]);
 
-    p = hwndPages[4];
-    readColor(p, IDC_COLORNORMAL, Settings.ColorNormal, &Settings.colorNormalIndex);
-    readColor(p, IDC_COLORCURRENT, Settings.ColorCurrent, &Settings.colorCurrentIndex);
-    readColor(p, IDC_COLORDIVIDER, Settings.ColorDivider, &Settings.colorDividerIndex);
-    p = hwndPages[5];
-    readColor(p, IDC_COLORNORMALAPP, Settings.ColorNormalApp, &Settings.colorNormalAppIndex);
-    readColor(p, IDC_COLORCURRENTAPP, Settings.ColorCurrentApp, &Settings.colorCurrentAppIndex);
-    readColor(p, IDC_COLORAPPBORDER, Settings.ColorAppBorder, &Settings.colorAppBorderIndex);
+    for (i = 0; i < COLORCONTROLCOUNT; i++)
+        readColor(hwndPages[colorControls[i].page], colorControls[i].id, colorControls[i].name,
+                  colorControls[i].index);
 
     p = hwndPages[6];
     Settings.PanAtTop = checkState(p, IDC_PANTOP);

@@ -18,6 +18,15 @@
 #define CCHSTICKYTEXT 40    /* the sticky combo box's entry field is read up to 39 characters */
 #define TICKSIZE      4
 
+const COLORCONTROL colorControls[COLORCONTROLCOUNT] = {
+    { 4, IDC_COLORNORMAL, Settings.ColorNormal, &Settings.colorNormalIndex },
+    { 4, IDC_COLORCURRENT, Settings.ColorCurrent, &Settings.colorCurrentIndex },
+    { 4, IDC_COLORDIVIDER, Settings.ColorDivider, &Settings.colorDividerIndex },
+    { 5, IDC_COLORNORMALAPP, Settings.ColorNormalApp, &Settings.colorNormalAppIndex },
+    { 5, IDC_COLORCURRENTAPP, Settings.ColorCurrentApp, &Settings.colorCurrentAppIndex },
+    { 5, IDC_COLORAPPBORDER, Settings.ColorAppBorder, &Settings.colorAppBorderIndex },
+};
+
 const SPINARRAY deskNumbers = { 1, 9 };
 const SPINARRAY edgePushCounts = { 1, 50 };
 const SPINARRAY sleepTimes = { 10, 50 };
@@ -301,13 +310,16 @@ static VOID initColorCombo(HWND hwnd, ULONG id, PCSZ name)
         WinSendDlgItemMsg(hwnd, id, LM_SELECTITEM, MPFROMSHORT(found), MPFROMSHORT(TRUE));
 }
 
-MRESULT EXPENTRY colors1PageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+/* Pages 5 and 6: the colour combo boxes of the page. */
+static MRESULT colorPageProc(ULONG page, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
+    ULONG i;
+
     switch (msg) {
     case WM_INITDLG:
-        initColorCombo(hwnd, IDC_COLORNORMAL, Settings.ColorNormal);
-        initColorCombo(hwnd, IDC_COLORCURRENT, Settings.ColorCurrent);
-        initColorCombo(hwnd, IDC_COLORDIVIDER, Settings.ColorDivider);
+        for (i = 0; i < COLORCONTROLCOUNT; i++)
+            if (colorControls[i].page == page)
+                initColorCombo(hwnd, colorControls[i].id, colorControls[i].name);
         return (MRESULT)FALSE;
     case WM_COMMAND:
         return pageCommand(hwnd, mp1, mp2);
@@ -315,18 +327,14 @@ MRESULT EXPENTRY colors1PageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
+MRESULT EXPENTRY colors1PageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    return colorPageProc(4, hwnd, msg, mp1, mp2);
+}
+
 MRESULT EXPENTRY colors2PageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-    switch (msg) {
-    case WM_INITDLG:
-        initColorCombo(hwnd, IDC_COLORNORMALAPP, Settings.ColorNormalApp);
-        initColorCombo(hwnd, IDC_COLORCURRENTAPP, Settings.ColorCurrentApp);
-        initColorCombo(hwnd, IDC_COLORAPPBORDER, Settings.ColorAppBorder);
-        return (MRESULT)FALSE;
-    case WM_COMMAND:
-        return pageCommand(hwnd, mp1, mp2);
-    }
-    return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    return colorPageProc(5, hwnd, msg, mp1, mp2);
 }
 
 MRESULT EXPENTRY panningPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)

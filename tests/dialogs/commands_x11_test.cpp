@@ -19,20 +19,6 @@ using namespace pager_test;
 
 constexpr uint32_t kDesk = 0x000080;  // Dark Blue: a desk cell outside the view
 
-// The children of the root, bottom of the stack first.
-std::vector<uint32_t> rootStack(Client& client)
-{
-    xcb_connection_t* c = client.connection();
-    std::vector<uint32_t> out;
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, client.root()), nullptr);
-    if (!tree)
-        return out;
-    xcb_window_t* children = xcb_query_tree_children(tree);
-    out.assign(children, children + xcb_query_tree_children_length(tree));
-    free(tree);
-    return out;
-}
-
 // The topmost viewable top-level window for which pick is true, waiting up to timeoutMs; 0 if none.
 uint32_t waitForTopLevel(Client& client, const std::function<bool(uint32_t)>& pick, int timeoutMs = 10000)
 {
@@ -49,20 +35,6 @@ uint32_t waitForTopLevel(Client& client, const std::function<bool(uint32_t)>& pi
         },
         timeoutMs);
     return found;
-}
-
-// An X program that is no PM program: an xterm without border.
-struct XProgram {
-    std::optional<Process> process;
-    uint32_t window = 0;
-};
-
-XProgram startXterm(Client& client, const std::string& title, const std::string& geometry)
-{
-    XProgram x;
-    x.process.emplace(Process::start({"xterm", "-bw", "0", "-T", title, "-geometry", geometry}));
-    x.window = client.waitForWindow(title);
-    return x;
 }
 
 std::string fileText(const std::string& path)
@@ -145,9 +117,10 @@ protected:
     // Moves the view one desk to the right by a click on that cell in the pager.
     void viewRightDesk()
     {
+        const int before = pmRect(client, alpha->frame)->x;
         auto [x, y] = view->rootPoint(75, 100);
         client.click(x, y);
-        ASSERT_TRUE(waitUntil([&] { return pmRect(client, alpha->frame)->x == 100 - 1024; }));
+        ASSERT_TRUE(waitUntil([&] { return pmRect(client, alpha->frame)->x == before - 1024; }));
     }
 
     bool ended(int timeoutMs = 10000) { return pager->process().wait(timeoutMs).has_value(); }
@@ -212,20 +185,25 @@ TEST_F(Commands, QuitFromAnotherDeskRecoversEveryWindowOnlyWithRecoverOnShutdown
 {
     ASSERT_NO_FATAL_FAILURE(start());
     pager.reset();
-    for (int recover : {0, 1}) {
+    // Recovery first, so that the second round starts from the same places.
+    for (int recover : {1, 0}) {
         SCOPED_TRACE("RecoverOnShutdown=" + std::to_string(recover));
         ASSERT_NO_FATAL_FAILURE(startPager({"RecoverOnShutdown=" + std::to_string(recover)}));
         ASSERT_NO_FATAL_FAILURE(viewRightDesk());
+        const std::vector<uint32_t> windows = {alpha->frame, beta->frame, gamma->frame, term.window};
+        std::vector<PmRect> before;
+        for (uint32_t w : windows)
+            before.push_back(*pmRect(client, w));
         ASSERT_TRUE(command('q'));
         ASSERT_TRUE(ended());
         if (recover) {
             EXPECT_TRUE(waitUntil([&] { return pmRect(client, alpha->frame)->x == 100; }));
             EXPECT_EQ(pmRect(client, beta->frame)->x, 100);
             EXPECT_EQ(pmRect(client, gamma->frame)->y, 300);
-            EXPECT_EQ(client.geometry(term.window)->x, 1300 - 1024 * 2 + 1024);
+            EXPECT_EQ(client.geometry(term.window)->x, 1300 - 1024);
         } else {
-            EXPECT_EQ(pmRect(client, alpha->frame)->x, 100 - 1024);
-            EXPECT_EQ(pmRect(client, beta->frame)->x, 100);
+            for (size_t i = 0; i < windows.size(); ++i)
+                EXPECT_TRUE(pmRect(client, windows[i]) == before[i]) << client.name(windows[i]) << " moved";
         }
     }
 }

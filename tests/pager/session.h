@@ -204,4 +204,32 @@ struct SceneWindows {
     }
 };
 
+// An X program that is no PM program: an xterm without border, titled title.
+struct XProgram {
+    std::optional<Process> process;
+    uint32_t window = 0;
+};
+
+inline XProgram startXterm(Client& client, const std::string& title, const std::string& geometry)
+{
+    XProgram x;
+    x.process.emplace(Process::start({"xterm", "-bw", "0", "-T", title, "-geometry", geometry}));
+    x.window = client.waitForWindow(title);
+    return x;
+}
+
+// The children of the root, bottom of the stack first.
+inline std::vector<uint32_t> rootStack(Client& client)
+{
+    xcb_connection_t* c = client.connection();
+    std::vector<uint32_t> out;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, client.root()), nullptr);
+    if (!tree)
+        return out;
+    xcb_window_t* children = xcb_query_tree_children(tree);
+    out.assign(children, children + xcb_query_tree_children_length(tree));
+    free(tree);
+    return out;
+}
+
 }  // namespace pager_test
