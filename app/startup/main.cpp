@@ -155,11 +155,13 @@ int main(int argc, char *argv[])
     if (createPagerWindow()) {
         placePagerFrame(hwndFrame);
         computePagerCells();
-        if (openNotebook)
-            WinPostMsg(hwndClient, WM_COMMAND, MPFROMSHORT(IDM_CONFIGURE), 0);
     }
 
     if (bindHooks() == HOOKS_BOUND) {
+        /* Posted only now, so that the message box of a missing hook library
+         * does not open the notebook on its way out. */
+        if (openNotebook && hwndClient != NULLHANDLE)
+            WinPostMsg(hwndClient, WM_COMMAND, MPFROMSHORT(IDM_CONFIGURE), 0);
         while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0))
             WinDispatchMsg(hab, &qmsg);
         releaseHooks();

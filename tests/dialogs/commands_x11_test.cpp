@@ -139,7 +139,7 @@ TEST_F(Commands, ARightClickOpensThePopupMenuAndItOpensEachDialog)
     struct Case {
         char mnemonic;
         const char* title;
-    } cases[] = {{'b', "About Zevrindo"}, {'w', "Window Information"}};
+    } cases[] = {{'b', "About Zevrindo"}, {'w', "Window Information"}, {'c', "Zevrindo Settings"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         ASSERT_TRUE(command(c.mnemonic));
