@@ -18,11 +18,13 @@ struct FreeDeleter {
 template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
 
-// Takes the reply of a checked request; an error (e.g. BadWindow) gives null.
+// Takes the reply of a checked request; an error (e.g. BadWindow) gives null. The error is
+// passed by address, read only after the reply call has filled it in.
 template <typename T>
-Reply<T> take(T* reply, xcb_generic_error_t* error)
+Reply<T> take(T* reply, xcb_generic_error_t** error)
 {
-    std::free(error);
+    std::free(*error);
+    *error = nullptr;
     return Reply<T>(reply);
 }
 
@@ -77,7 +79,7 @@ uint32_t Client::atom(const std::string& name)
                                             xcb_intern_atom(conn_, 0, static_cast<uint16_t>(name.size()),
                                                             name.data()),
                                             &error),
-                      error);
+                      &error);
     if (!reply)
         return XCB_ATOM_NONE;
     return atoms_[name] = reply->atom;
@@ -91,7 +93,7 @@ std::vector<uint32_t> Client::findWindows(const std::string& title)
     // Pre-order over the tree, children in stacking order, is bottom-to-top on the screen.
     std::function<void(uint32_t)> walk = [&](uint32_t parent) {
         xcb_generic_error_t* error = nullptr;
-        auto tree = take(xcb_query_tree_reply(conn_, xcb_query_tree(conn_, parent), &error), error);
+        auto tree = take(xcb_query_tree_reply(conn_, xcb_query_tree(conn_, parent), &error), &error);
         if (!tree)
             return;
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
@@ -107,9 +109,9 @@ std::vector<uint32_t> Client::findWindows(const std::string& title)
                                requestProperty(conn_, children[i], netWmName),
                                requestProperty(conn_, children[i], XCB_ATOM_WM_NAME)});
         for (int i = 0; i < count; ++i) {
-            auto attrs = take(xcb_get_window_attributes_reply(conn_, pending[i].attrs, &error), error);
-            auto netName = take(xcb_get_property_reply(conn_, pending[i].netName, &error), error);
-            auto wmName = take(xcb_get_property_reply(conn_, pending[i].wmName, &error), error);
+            auto attrs = take(xcb_get_window_attributes_reply(conn_, pending[i].attrs, &error), &error);
+            auto netName = take(xcb_get_property_reply(conn_, pending[i].netName, &error), &error);
+            auto wmName = take(xcb_get_property_reply(conn_, pending[i].wmName, &error), &error);
             if (!attrs || attrs->map_state != XCB_MAP_STATE_VIEWABLE)
                 continue;
             const bool match = (netName && netName->type == utf8 && propertyBytes(netName.get()) == title) ||
@@ -141,8 +143,8 @@ std::optional<Geometry> Client::geometry(uint32_t win)
     auto geomCookie = xcb_get_geometry(conn_, win);
     auto transCookie = xcb_translate_coordinates(conn_, win, root_, 0, 0);
     xcb_generic_error_t* error = nullptr;
-    auto geom = take(xcb_get_geometry_reply(conn_, geomCookie, &error), error);
-    auto trans = take(xcb_translate_coordinates_reply(conn_, transCookie, &error), error);
+    auto geom = take(xcb_get_geometry_reply(conn_, geomCookie, &error), &error);
+    auto trans = take(xcb_translate_coordinates_reply(conn_, transCookie, &error), &error);
     if (!geom || !trans)
         return std::nullopt;
     return Geometry{trans->dst_x, trans->dst_y, geom->width, geom->height, height_};
@@ -152,7 +154,7 @@ bool Client::viewable(uint32_t win)
 {
     xcb_generic_error_t* error = nullptr;
     auto attrs = take(xcb_get_window_attributes_reply(conn_, xcb_get_window_attributes(conn_, win), &error),
-                      error);
+                      &error);
     return attrs && attrs->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
@@ -161,8 +163,8 @@ std::string Client::name(uint32_t win)
     auto netCookie = requestProperty(conn_, win, atom("_NET_WM_NAME"));
     auto wmCookie = requestProperty(conn_, win, XCB_ATOM_WM_NAME);
     xcb_generic_error_t* error = nullptr;
-    auto net = take(xcb_get_property_reply(conn_, netCookie, &error), error);
-    auto wm = take(xcb_get_property_reply(conn_, wmCookie, &error), error);
+    auto net = take(xcb_get_property_reply(conn_, netCookie, &error), &error);
+    auto wm = take(xcb_get_property_reply(conn_, wmCookie, &error), &error);
     if (net && net->type != XCB_ATOM_NONE)
         return propertyBytes(net.get());
     return propertyBytes(wm.get());
@@ -172,7 +174,7 @@ std::string Client::propertyString(uint32_t win, const std::string& atomName)
 {
     xcb_generic_error_t* error = nullptr;
     auto reply = take(xcb_get_property_reply(conn_, requestProperty(conn_, win, atom(atomName)), &error),
-                      error);
+                      &error);
     return propertyBytes(reply.get());
 }
 
@@ -180,7 +182,7 @@ std::vector<uint32_t> Client::propertyCardinals(uint32_t win, const std::string&
 {
     xcb_generic_error_t* error = nullptr;
     auto reply = take(xcb_get_property_reply(conn_, requestProperty(conn_, win, atom(atomName)), &error),
-                      error);
+                      &error);
     if (!reply || reply->format != 32)
         return {};
     auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));

@@ -5,6 +5,7 @@
 
 #include "x11/clipboard.h"
 #include "x11/keymap.h"
+#include "x11/shared_image.h"
 #include "x11/xcb_util.h"
 
 #include <xcb/xcb.h>
@@ -24,6 +25,7 @@ Display::~Display()
 {
     if (!conn_) return;
     stopPump();
+    if (shared_) shared_->release(conn_);
     xcb_disconnect(conn_);
 }
 

@@ -35,6 +35,7 @@ namespace pmx::x11 {
 class Keymap;
 class Clipboard;
 class EventTranslator;
+struct SharedImage;
 
 // Atoms pmx uses; interned once at open.
 struct Atoms {
@@ -112,8 +113,11 @@ public:
     std::optional<std::pair<int, int>> rootPosition(uint32_t window);
     bool exists(uint32_t window);
 
-    // Drawing: copies the rectangle (X coordinates) of the surface to the window.
+    // Drawing: copies the rectangle (X coordinates) of the surface to the window, through
+    // shared memory where the server has MIT-SHM.
     void putImage(uint32_t window, const Surface &surface, int x, int y, int width, int height);
+    // Whether pixels go through shared memory (asks the server the first time).
+    bool usesSharedImages();
 
     // Messages between processes: a ClientMessage of type PMX_POST with up to five words.
     bool postMessage(uint32_t window, uint32_t type, const uint32_t (&words)[5]);
@@ -178,6 +182,8 @@ private:
     std::mutex putMutex_;
     FocusCache focus_;
     FocusCache::State focusState();
+    std::unique_ptr<SharedImage> shared_; // under putMutex_
+    SharedImage *sharedImages();          // nullptr when shared memory cannot be used
 };
 
 } // namespace pmx::x11
