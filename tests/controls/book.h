@@ -24,5 +24,7 @@
 #define IDC_PAGE3CHECK 402
 #define IDC_PERCENT    607
 #define IDC_VERTICAL   457
+#define IDC_HOURS      660
+#define IDC_MINUTES    661
 
 #endif

@@ -176,6 +176,32 @@ TEST(SpinButton, ArrowsByMouseAndKeysStepAndWrapWithNotifications)
     EXPECT_TRUE(book.probe.waitFor("result 1")) << book.probe.out();
 }
 
+TEST(SpinButton, MasterArrowsTurnTheServantThatHasTheFocus)
+{
+    Client client;
+    Book book(client);
+    ASSERT_TRUE(book.open()) << book.probe.out();
+    client.key(XK_k, {XK_Alt_L});
+    ASSERT_TRUE(book.probe.waitFor("page 8")) << book.probe.out();
+    auto hours = book.control(IDC_HOURS), minutes = book.control(IDC_MINUTES);
+    ASSERT_TRUE(hours && minutes);
+    const int upX = hours->x + hours->width - 3, upY = hours->y + 3;
+    // The numbers come from the spin buttons' control data: limits 0 to 23 and 0 to 59.
+    client.click(minutes->x + 3, minutes->y + minutes->height / 2);
+    ASSERT_TRUE(book.focusOn(IDC_MINUTES));
+    client.click(upX, upY);
+    EXPECT_TRUE(book.probe.waitFor("control 661 up 1")) << book.probe.out();
+    EXPECT_TRUE(book.focusOn(IDC_MINUTES)) << "the servant keeps the focus";
+    client.key(XK_Down);
+    client.key(XK_Down);
+    EXPECT_TRUE(book.probe.waitFor("control 661 down 59")) << "wraps at its lower limit\n" << book.probe.out();
+    EXPECT_EQ(book.probe.out().find("control 660 up"), std::string::npos) << "the master itself stayed";
+    client.click(hours->x + 3, hours->y + hours->height / 2);
+    ASSERT_TRUE(book.focusOn(IDC_HOURS));
+    client.click(upX, upY);
+    EXPECT_TRUE(book.probe.waitFor("control 660 up 1")) << book.probe.out();
+}
+
 TEST(SpinButton, TypedTextCountsOnlyWhenItIsOneOfTheValues)
 {
     struct Case {

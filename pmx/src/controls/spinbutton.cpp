@@ -4,7 +4,8 @@
 // ends; the arrows are pressed with the mouse (held: they repeat) or the Up and Down keys, and
 // the field can be typed into. Text that is not a value keeps the value it had: SPBM_QUERYVALUE
 // takes typed text only when it is one of the values. The owner is told SPBN_UPARROW,
-// SPBN_DOWNARROW, SPBN_ENDSPIN, SPBN_CHANGE, SPBN_SETFOCUS and SPBN_KILLFOCUS.
+// SPBN_DOWNARROW, SPBN_ENDSPIN, SPBN_CHANGE, SPBN_SETFOCUS and SPBN_KILLFOCUS. A servant
+// (SPBS_SERVANT) has no arrows: its master's arrows turn it while it has the focus.
 #include <os2.h>
 
 #include "controls/control_draw.h"
@@ -42,12 +43,27 @@ struct Spin {
     bool selectAll = false;      // the whole text is selected (focus by the keyboard)
     ULONG textLimit = kDefaultTextLimit;
     Part pressed = Part::None;   // an arrow held with the mouse
+    HWND spinning = NULLHANDLE;  // the spin button the held arrow turns: this one or a servant
     bool repeating = false;
     HWND master = NULLHANDLE;
     ULONG masterId = 0;          // from SPBCDATA, resolved when first needed
 };
 
 Spin *spinOf(HWND hwnd) { return controlState<Spin>(hwnd); }
+
+bool isSpinButton(HWND hwnd)
+{
+    char cls[8] = "";
+    WinQueryClassName(hwnd, sizeof cls, cls);
+    return std::strcmp(cls, "#32") == 0;
+}
+
+// The master of a servant: set by SPBM_SETMASTER, or named by its SPBCDATA among its siblings.
+HWND masterOf(HWND hwnd, Spin &s)
+{
+    if (!s.master && s.masterId) s.master = WinWindowFromID(WinQueryWindow(hwnd, QW_PARENT), s.masterId);
+    return s.master;
+}
 ULONG styleOf(HWND hwnd) { return WinQueryWindowULong(hwnd, QWL_STYLE); }
 bool isMaster(HWND hwnd) { return (styleOf(hwnd) & SPBS_MASTER) != 0; }
 bool hasFocus(HWND hwnd) { return WinQueryFocus(HWND_DESKTOP) == hwnd; }
@@ -222,6 +238,21 @@ void arrowStep(HWND hwnd, Spin &s, Part part)
     notify(hwnd, part == Part::Up ? SPBN_UPARROW : SPBN_DOWNARROW, hwnd);
 }
 
+// The spin button a master's arrows turn: a servant of it that has the focus, else itself.
+HWND arrowTarget(HWND master)
+{
+    const HWND focus = WinQueryFocus(HWND_DESKTOP);
+    if (!focus || focus == master || !isSpinButton(focus)) return master;
+    Spin *servant = spinOf(focus);
+    return servant && masterOf(focus, *servant) == master ? focus : master;
+}
+
+// One step of a held arrow, for whichever spin button it turns.
+void heldStep(Spin &s)
+{
+    if (Spin *target = s.spinning ? spinOf(s.spinning) : nullptr) arrowStep(s.spinning, *target, s.pressed);
+}
+
 void endSpin(HWND hwnd, Spin &s)
 {
     if (s.pressed != Part::None) {
@@ -229,7 +260,9 @@ void endSpin(HWND hwnd, Spin &s)
         WinStopTimer(WinQueryAnchorBlock(hwnd), hwnd, kRepeatTimer);
         if (WinQueryCapture(HWND_DESKTOP) == hwnd) WinSetCapture(HWND_DESKTOP, NULLHANDLE);
         WinInvalidateRect(hwnd, nullptr, FALSE);
-        notify(hwnd, SPBN_ENDSPIN, hwnd);
+        const HWND target = s.spinning && spinOf(s.spinning) ? s.spinning : hwnd;
+        s.spinning = NULLHANDLE;
+        notify(target, SPBN_ENDSPIN, target);
     }
 }
 
@@ -255,12 +288,14 @@ size_t positionAt(HWND hwnd, const Spin &s, LONG x)
 MRESULT buttonDown(HWND hwnd, Spin &s, MPARAM mp1)
 {
     if (!WinIsWindowEnabled(hwnd)) return MRFROMLONG(TRUE);
-    if (!hasFocus(hwnd)) WinSetFocus(HWND_DESKTOP, hwnd);
     const LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
     const Layout l = layoutOf(hwnd);
     Part part = Part::None;
     if (isMaster(hwnd) && inRect(l.up, x, y)) part = Part::Up;
     if (isMaster(hwnd) && inRect(l.down, x, y)) part = Part::Down;
+    // A master's arrows turn the servant that has the focus, and leave the focus there.
+    const HWND target = part == Part::None ? hwnd : arrowTarget(hwnd);
+    if (target == hwnd && !hasFocus(hwnd)) WinSetFocus(HWND_DESKTOP, hwnd);
     if (part == Part::None) {
         s.selectAll = false;
         s.cursor = positionAt(hwnd, s, x);
@@ -268,10 +303,11 @@ MRESULT buttonDown(HWND hwnd, Spin &s, MPARAM mp1)
         return MRFROMLONG(TRUE);
     }
     s.pressed = part;
+    s.spinning = target;
     s.repeating = false;
     WinSetCapture(HWND_DESKTOP, hwnd);
     WinStartTimer(WinQueryAnchorBlock(hwnd), hwnd, kRepeatTimer, kFirstRepeatMs);
-    arrowStep(hwnd, s, part);
+    heldStep(s);
     return MRFROMLONG(TRUE);
 }
 
@@ -290,7 +326,7 @@ void repeat(HWND hwnd, Spin &s)
     WinQueryPointerPos(HWND_DESKTOP, &ptr);
     WinMapWindowPoints(HWND_DESKTOP, hwnd, &ptr, 1);
     const Layout l = layoutOf(hwnd);
-    if (inRect(s.pressed == Part::Up ? l.up : l.down, ptr.x, ptr.y)) arrowStep(hwnd, s, s.pressed);
+    if (inRect(s.pressed == Part::Up ? l.up : l.down, ptr.x, ptr.y)) heldStep(s);
 }
 
 bool acceptsChar(HWND hwnd, const Spin &s, char c)
