@@ -13,7 +13,6 @@
 #include "gpi/color.h"
 #include "gpi/fonts.h"
 #include "res/resources.h"
-#include "win/runtime.h"
 
 #include <algorithm>
 #include <cstring>
@@ -485,6 +484,9 @@ MRESULT calcPageRect(HWND hwnd, const Book &b, MPARAM mp1, MPARAM mp2)
     return MRFROMLONG(TRUE);
 }
 
+} // namespace
+
+// WC_NOTEBOOK (see win/classes.h).
 MRESULT EXPENTRY notebookWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (msg == WM_CREATE) return createState<Book>(hwnd) ? 0 : MRFROMLONG(TRUE);
@@ -620,15 +622,5 @@ MRESULT EXPENTRY notebookWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
-
-const bool registered = [] {
-    win::WindowClass cls;
-    cls.name = "#40";
-    cls.proc = notebookWndProc;
-    cls.cbWindowData = kStateWindowWords;
-    return win::Runtime::get().registerClass(cls);
-}();
-
-} // namespace
 
 } // namespace pmx::controls

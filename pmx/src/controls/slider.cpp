@@ -11,7 +11,6 @@
 #include "controls/control_draw.h"
 #include "controls/parts.h"
 #include "gpi/color.h"
-#include "win/runtime.h"
 
 #include <algorithm>
 #include <cstring>
@@ -376,6 +375,9 @@ MRESULT onCreate(HWND hwnd, MPARAM mp1)
     return 0;
 }
 
+} // namespace
+
+// WC_SLIDER (see win/classes.h).
 MRESULT EXPENTRY sliderWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (msg == WM_CREATE) return onCreate(hwnd, mp1);
@@ -467,15 +469,5 @@ MRESULT EXPENTRY sliderWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
-
-const bool registered = [] {
-    win::WindowClass cls;
-    cls.name = "#38";
-    cls.proc = sliderWndProc;
-    cls.cbWindowData = kStateWindowWords;
-    return win::Runtime::get().registerClass(cls);
-}();
-
-} // namespace
 
 } // namespace pmx::controls

@@ -12,7 +12,6 @@
 #include "controls/parts.h"
 #include "gpi/color.h"
 #include "gpi/fonts.h"
-#include "win/runtime.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -457,6 +456,9 @@ MRESULT onCreate(HWND hwnd, MPARAM mp1)
     return 0;
 }
 
+} // namespace
+
+// WC_SPINBUTTON (see win/classes.h).
 MRESULT EXPENTRY spinButtonWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (msg == WM_CREATE) return onCreate(hwnd, mp1);
@@ -588,15 +590,5 @@ MRESULT EXPENTRY spinButtonWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
-
-const bool registered = [] {
-    win::WindowClass cls;
-    cls.name = "#32";
-    cls.proc = spinButtonWndProc;
-    cls.cbWindowData = kStateWindowWords;
-    return win::Runtime::get().registerClass(cls);
-}();
-
-} // namespace
 
 } // namespace pmx::controls

@@ -23,6 +23,9 @@ constexpr PreregisteredClass kClasses[] = {
     {"#6", controls::entryFieldWndProc, 0, controls::kStateWindowWords},
     {"#7", controls::listBoxWndProc, 0, controls::kStateWindowWords},
     {"#2", controls::comboBoxWndProc, 0, controls::kStateWindowWords},
+    {"#32", controls::spinButtonWndProc, 0, controls::kStateWindowWords},
+    {"#38", controls::sliderWndProc, 0, controls::kStateWindowWords},
+    {"#40", controls::notebookWndProc, 0, controls::kStateWindowWords},
 };
 
 } // namespace

@@ -29,6 +29,9 @@ MRESULT EXPENTRY staticWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2); //
 MRESULT EXPENTRY entryFieldWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2); // WC_ENTRYFIELD
 MRESULT EXPENTRY listBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2); // WC_LISTBOX
 MRESULT EXPENTRY comboBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2); // WC_COMBOBOX
+MRESULT EXPENTRY spinButtonWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2); // WC_SPINBUTTON
+MRESULT EXPENTRY sliderWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2); // WC_SLIDER
+MRESULT EXPENTRY notebookWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2); // WC_NOTEBOOK
 } // namespace pmx::controls
 
 namespace pmx::controls::menu {
