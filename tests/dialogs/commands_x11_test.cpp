@@ -8,9 +8,11 @@
 #include <os2.h>
 
 #include <X11/keysym.h>
+#include <filesystem>
 #include <xcb/xcb.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -43,6 +45,66 @@ std::string fileText(const std::string& path)
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The viewable descendant of top whose PM window id is id (from the _PMX_INFO that every PM
+// window publishes), searched depth first; 0 when there is none.
+uint32_t findControl(Client& client, uint32_t top, uint32_t id)
+{
+    xcb_connection_t* c = client.connection();
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr);
+    if (!tree)
+        return 0;
+    std::vector<uint32_t> children(xcb_query_tree_children(tree),
+                                   xcb_query_tree_children(tree) + xcb_query_tree_children_length(tree));
+    free(tree);
+    for (uint32_t w : children) {
+        if (!client.viewable(w))
+            continue;
+        std::vector<uint32_t> info = client.propertyCardinals(w, "_PMX_INFO");
+        if (info.size() > 4 && info[4] == id)
+            return w;
+        if (uint32_t found = findControl(client, w, id))
+            return found;
+    }
+    return 0;
+}
+
+// The pixels of a root rectangle, row by row.
+std::vector<uint32_t> grab(Client& client, const Geometry& g)
+{
+    xcb_connection_t* c = client.connection();
+    std::vector<uint32_t> out;
+    xcb_get_image_reply_t* img = xcb_get_image_reply(
+        c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, client.root(), static_cast<int16_t>(g.x), static_cast<int16_t>(g.y),
+                      static_cast<uint16_t>(g.width), static_cast<uint16_t>(g.height), ~0u),
+        nullptr);
+    if (!img)
+        return out;
+    const uint32_t* px = reinterpret_cast<const uint32_t*>(xcb_get_image_data(img));
+    out.assign(px, px + g.width * g.height);
+    for (uint32_t& p : out)
+        p &= 0xFFFFFF;
+    free(img);
+    return out;
+}
+
+// The configuration file's "Key=value" lines after its header, by key.
+std::map<std::string, std::string> iniValues(const std::string& text)
+{
+    std::map<std::string, std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t eq = line.find('=');
+        if (line.empty() || line[0] == ';' || eq == std::string::npos)
+            continue;
+        std::string& v = out[line.substr(0, eq)];
+        v += (v.empty() ? "" : "|") + line.substr(eq + 1);
+    }
+    return out;
 }
 
 // The scene: Alpha on the top-left desk (in view), Beta on the desk to its right, Gamma on the
@@ -124,6 +186,56 @@ protected:
     }
 
     bool ended(int timeoutMs = 10000) { return pager->process().wait(timeoutMs).has_value(); }
+
+    // Save Configuration, then the file's values.
+    std::map<std::string, std::string> saved()
+    {
+        const std::string path = pager->dir() + "/ZEVRINDO.INI";
+        const std::string before = fileText(path);
+        std::filesystem::remove(path);
+        EXPECT_TRUE(command('v'));
+        EXPECT_TRUE(waitUntil([&] { return std::filesystem::exists(path) && !iniValues(fileText(path)).empty(); }));
+        (void)before;
+        return iniValues(fileText(path));
+    }
+
+    // The notebook, opened from the popup menu, at its first page.
+    bool openNotebook()
+    {
+        if (!command('c'))
+            return false;
+        book = client.waitForWindow("Zevrindo Settings");
+        return book && waitUntil([&] { return findControl(client, book, 302) != 0; });
+    }
+
+    // One control of the open notebook (or of its top page) by id.
+    Geometry control(uint32_t id)
+    {
+        uint32_t w = 0;
+        waitUntil([&] { return (w = findControl(client, book, id)) != 0; });
+        EXPECT_NE(w, 0u) << "no control " << id;
+        return w ? *client.geometry(w) : Geometry{};
+    }
+
+    // Clicks at (dx, dy) from the top-left corner of control id (negative: from the right or
+    // bottom edge).
+    void clickControl(uint32_t id, int dx, int dy)
+    {
+        Geometry g = control(id);
+        client.click(g.x + (dx < 0 ? g.width + dx : dx), g.y + (dy < 0 ? g.height + dy : dy));
+    }
+
+    // Turns the notebook to page (from 0) with a click on its tab, the tabs standing one under
+    // the other at the right of the notebook, 2 character heights each; waits for the page to
+    // show control id.
+    bool turnTo(int page, uint32_t id)
+    {
+        Geometry nb = control(291);
+        client.click(nb.x + nb.width - 38, nb.y + 19 + 32 * page);
+        return waitUntil([&] { return findControl(client, book, id) != 0; });
+    }
+
+    uint32_t book = 0;
 
     Client client;
     std::optional<Sample> alpha, beta, gamma;
@@ -217,6 +329,131 @@ TEST_F(Commands, RecoverWindowsGathersPmAndXWindowsFromEveryDesk)
     EXPECT_TRUE(waitUntil([&] { return client.geometry(term.window)->x == 1300 - 1024; }));
     EXPECT_EQ(pmRect(client, alpha->frame)->x, 100);
     EXPECT_TRUE(pager->process().running());
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kPriorityPage = 1, kDisplayPage = 2, kPanningPage = 6, kKeyboardPage = 7;
+
+// The frame's children by their PM class; the attached title bar is "#9".
+std::vector<std::string> frameClasses(Client& client, uint32_t frame)
+{
+    std::vector<std::string> classes;
+    xcb_connection_t* c = client.connection();
+    if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, frame), nullptr)) {
+        xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+            classes.push_back(client.propertyString(children[i], "_PMX_CLASS"));
+        free(tree);
+    }
+    return classes;
+}
+
+bool hasTitleBar(Client& client, uint32_t frame)
+{
+    auto classes = frameClasses(client, frame);
+    return std::find(classes.begin(), classes.end(), "#9") != classes.end();
+}
+
+// Each page worked the way a user would, then OK: the file saved afterwards differs from the one
+// saved before exactly by what was changed, so every control was written back and nothing else.
+TEST_F(Commands, NotebookOkWritesEveryControlBack)
+{
+    ASSERT_NO_FATAL_FAILURE(start({"X-EdgeScroll=50", "Priority=0", "RepositionMouse=1", "ClickActivate=1",
+                                   "ShowTitlebar=1", "Hotkey-SHIFT=0"}));
+    const std::map<std::string, std::string> before = saved();
+    ASSERT_TRUE(openNotebook());
+
+    // Page 1: a spin button stepped by its up arrow, another by the Up key; a check box toggled
+    // with the mouse, the next one (reached with Tab) with Space.
+    clickControl(302, -5, 3);
+    clickControl(303, 4, 6);
+    client.key(XK_Up);
+    clickControl(309, 5, 5);
+    client.key(XK_Tab);
+    client.key(XK_space);
+
+    // Page 2: the priority arm dragged to the right end; the field beside it follows only once the
+    // arm comes to rest.
+    ASSERT_TRUE(turnTo(kPriorityPage, 356));
+    const Geometry slider = control(356), field = control(355);
+    const std::vector<uint32_t> shown = grab(client, field);
+    client.movePointer(slider.x + 5, slider.y + slider.height / 2);
+    client.buttonDown(1);
+    const std::vector<uint32_t> armAtHome = grab(client, slider);
+    for (int x = slider.x + 10; x <= slider.x + slider.width + 20; x += 10)
+        client.movePointer(x, slider.y + slider.height / 2);
+    EXPECT_TRUE(waitUntil([&] { return grab(client, slider) != armAtHome; })) << "the arm does not follow";
+    EXPECT_EQ(grab(client, field), shown) << "the field changed while the arm was dragged";
+    client.buttonUp(1);
+    EXPECT_TRUE(waitUntil([&] { return grab(client, field) != shown; })) << "the field did not follow";
+
+    // Page 3: "Show Titlebar et al" unchecked.
+    ASSERT_TRUE(turnTo(kDisplayPage, 403));
+    clickControl(403, 5, 5);
+
+    // Page 7: the X pan step raised by its arrow; the pixels beside it follow.
+    ASSERT_TRUE(turnTo(kPanningPage, 607));
+    const Geometry pixelsField = control(609);
+    const std::vector<uint32_t> pixelsShown = grab(client, pixelsField);
+    clickControl(607, -5, 3);
+    EXPECT_TRUE(waitUntil([&] { return grab(client, pixelsField) != pixelsShown; })) << "609 did not follow";
+
+    // Page 8: Shift added to the hotkey.
+    ASSERT_TRUE(turnTo(kKeyboardPage, 653));
+    clickControl(653, 5, 5);
+
+    ASSERT_TRUE(hasTitleBar(client, pagerFrame));
+    clickControl(DID_OK, 10, 5);
+    ASSERT_TRUE(waitUntil([&] { return !client.viewable(book); }));
+    EXPECT_TRUE(waitUntil([&] { return !hasTitleBar(client, pagerFrame); }))
+        << "the title bar stays attached after the notebook closed";
+
+    std::map<std::string, std::string> want = before;
+    want["X-Desktops"] = "4";
+    want["Y-Desktops"] = "4";
+    want["RepositionMouse"] = "0";
+    want["ClickActivate"] = "0";
+    want["Priority"] = "31";
+    want["ShowTitlebar"] = "0";
+    want["X-EdgeScroll"] = "51";
+    want["Hotkey-SHIFT"] = "1";
+    const std::map<std::string, std::string> after = saved();
+    for (const auto& [key, value] : want)
+        EXPECT_EQ(after.count(key) ? after.at(key) : "(missing)", value) << key;
+    EXPECT_EQ(after.size(), want.size());
+}
+
+// Cancel leaves the settings as they were, but what the notebook's closing puts into force is
+// done again: here the lookup of the held WPS window, which is missing, and its warning.
+TEST_F(Commands, NotebookCancelChangesNothingButStillLooksForTheWps)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    pager.reset();
+    pagerFrame = 0;  // its X id may come again
+    pager.emplace(sceneConfig({"HoldWPS=1", "WPSName=No Such Desktop"}));
+    uint32_t box = messageBox();
+    ASSERT_NE(box, 0u) << "no WPS warning at start-up";
+    client.key(XK_Return);
+    ASSERT_TRUE(waitUntil([&] { return !client.viewable(box); }));
+    pagerFrame = waitForTopLevel(client, [&](uint32_t w) { return client.name(w) == "Zevrindo"; });
+    clientWindow = sceneClient(client, pagerFrame);
+    view.emplace(client, clientWindow);
+    ASSERT_TRUE(waitUntil([&] { return view->pixel(0, 100) == kDesk; }));
+    const std::map<std::string, std::string> before = saved();
+
+    ASSERT_TRUE(openNotebook());
+    clickControl(302, -5, 3);
+    clickControl(309, 5, 5);
+    clickControl(DID_CANCEL, 10, 5);
+    ASSERT_TRUE(waitUntil([&] { return !client.viewable(book); }));
+    box = messageBox();
+    ASSERT_NE(box, 0u) << "no WPS warning after Cancel";
+    client.key(XK_Return);
+    ASSERT_TRUE(waitUntil([&] { return !client.viewable(box); }));
+    EXPECT_EQ(saved(), before);
 }
 
 }  // namespace
