@@ -88,6 +88,11 @@ extern "C" BOOL APIENTRY WinTrackRect(HWND hwnd, HPS, PTRACKINFO pti)
     if (!rt.connected() || !rt.currentQueue() || input::capture()) return FALSE;
     POINTL origin{0, 0};
     if (hwnd && !rt.isDesktop(hwnd) && !screenOrigin(hwnd, origin)) return FALSE;
+    // A press that no pointer made (posted by some program) while no button is held: no
+    // release would ever end the tracking, so there is nothing to track.
+    const ULONG started = lastRetrievedMsg();
+    const bool byMouse = isMouseMessage(started) && started != WM_MOUSEMOVE;
+    if (byMouse && !lastRetrievedFromPointer() && !rt.display().pointerButtonDown()) return FALSE;
     if (tracking.exchange(true)) return FALSE; // one tracking operation at a time
     struct Done {
         ~Done() { tracking = false; }
@@ -128,8 +133,6 @@ extern "C" BOOL APIENTRY WinTrackRect(HWND hwnd, HPS, PTRACKINFO pti)
     if (HWND grab = outline.grabWindow()) {
         // A drag started by a press whose button is up already ends with the release waiting
         // in the queue: no grab then, so that no later click is taken by a finished drag.
-        const ULONG started = lastRetrievedMsg();
-        const bool byMouse = isMouseMessage(started) && started != WM_MOUSEMOVE;
         if (!byMouse || rt.display().pointerButtonDown()) input::setCapture(grab);
         rt.display().grabKeyboard(grab);
         // Named only once the grabs are in place, so an observer knows tracking has begun.

@@ -15,10 +15,14 @@ struct Surface {
     int cy = 0;
     std::vector<uint32_t> px;
 
+    // The largest side of a pixel buffer: a window made bigger than any screen (anyone may
+    // resize any X window) keeps the pixels of its top-left 8192 by 8192 only, not gigabytes.
+    static constexpr int kMaxSide = 8192;
+
     void resize(int width, int height, uint32_t fill)
     {
-        cx = width < 0 ? 0 : width;
-        cy = height < 0 ? 0 : height;
+        cx = width < 0 ? 0 : width > kMaxSide ? kMaxSide : width;
+        cy = height < 0 ? 0 : height > kMaxSide ? kMaxSide : height;
         px.assign(static_cast<size_t>(cx) * static_cast<size_t>(cy), fill);
     }
     // Pixel at PM position (x, y) from the lower-left corner; nullptr outside.

@@ -21,5 +21,7 @@ MRESULT deliverPosted(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 bool onOwnerThread(HWND hwnd, const std::function<MRESULT()> &call, MRESULT &result);
 // The message this thread last took from its queue with WinGetMsg/WinPeekMsg (0 before any).
 ULONG lastRetrievedMsg();
+// Whether that message came from the pointer itself (not posted by a program).
+bool lastRetrievedFromPointer();
 
 } // namespace pmx::win

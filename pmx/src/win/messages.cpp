@@ -43,13 +43,15 @@ QMSG makeQmsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 thread_local POINTL retrievedPos{};
 thread_local bool haveRetrievedPos = false;
 thread_local ULONG retrievedMsg = 0;
+thread_local bool retrievedFromPointer = false;
 
-void noteRetrieved(const QMSG &q)
+void noteRetrieved(const QMSG &q, bool fromPointer)
 {
     if (q.msg == WM_PAINT || q.msg == WM_TIMER) return; // generated, not posted: no position of their own
     retrievedPos = q.ptl;
     haveRetrievedPos = true;
     retrievedMsg = q.msg;
+    retrievedFromPointer = fromPointer;
 }
 
 HAB habOfCurrentThread()
@@ -84,6 +86,8 @@ MRESULT passToOwner(const std::shared_ptr<Window> &w, ULONG msg, MPARAM mp1, MPA
 } // namespace
 
 ULONG lastRetrievedMsg() { return retrievedMsg; }
+
+bool lastRetrievedFromPointer() { return retrievedFromPointer; }
 
 MRESULT deliverSent(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
@@ -189,15 +193,17 @@ BOOL APIENTRY WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, U
 {
     MessageQueue *q = Runtime::get().currentQueue();
     if (!q || !pqmsg) return FALSE;
+    bool fromPointer = false;
     for (;;) {
         q->next(pqmsg, hwndFilter, msgFirst, msgLast, true, true);
         if (handleInternal(*pqmsg)) continue;
         retargetKeyboardInput(*pqmsg, q);
+        fromPointer = pqmsg->reserved == PMX_POINTER_INPUT;
         retargetPointerInput(*pqmsg, q);
         if (pqmsg->msg == WM_PAINT) break;
         if (!hooks::input(hab, pqmsg, PM_REMOVE)) break;
     }
-    noteRetrieved(*pqmsg);
+    noteRetrieved(*pqmsg, fromPointer);
     return pqmsg->msg == WM_QUIT ? FALSE : TRUE;
 }
 
@@ -214,9 +220,10 @@ BOOL APIENTRY WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, 
             continue;
         }
         retargetKeyboardInput(*pqmsg, q);
+        const bool fromPointer = pqmsg->reserved == PMX_POINTER_INPUT;
         retargetPointerInput(*pqmsg, q);
         if (pqmsg->msg == WM_PAINT || !hooks::input(hab, pqmsg, fl & PM_REMOVE)) {
-            if (fl & PM_REMOVE) noteRetrieved(*pqmsg);
+            if (fl & PM_REMOVE) noteRetrieved(*pqmsg, fromPointer);
             return TRUE;
         }
         if (!(fl & PM_REMOVE)) {
