@@ -9,6 +9,12 @@
 //                      requests meanwhile; nothing waits for it)
 //   RedrawPager/N      the UM_REDRAW work: renderPager of the table into the pager's memory
 //                      bitmap (the client here is an object window, so there is no blit)
+//   HookCost/hooks:H   one message posted to and read from the queue (post) and one message sent
+//                      (send), without (H=0) and with (H=1) Zevrindo's system-wide hooks bound as
+//                      the program binds them: the difference is what the hooks cost a message
+// Without an X server again:
+//   MutexPair/named:N  DosRequestMutexSem + DosReleaseMutexSem of an anonymous (N=0) and a named
+//                      (N=1) mutex semaphore nobody else wants (no system call either way)
 // The X benchmarks are skipped when no Xvfb can be started.
 #include <benchmark/benchmark.h>
 
@@ -222,6 +228,50 @@ void RedrawPager(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(RedrawPager)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// A message the hooks look at but do not act on, posted and read back, and sent.
+void HookCost(benchmark::State& state)
+{
+    Desk* desk = Desk::get(50);
+    if (!desk) {
+        state.SkipWithError("no private X server");
+        return;
+    }
+    const bool hooks = state.range(0) != 0;
+    if (hooks && bindHooks() != HOOKS_BOUND) {
+        state.SkipWithError("the hook library could not be bound");
+        return;
+    }
+    const bool send = state.range(1) != 0;
+    QMSG qmsg;
+    for (auto _ : state) {
+        if (send) {
+            benchmark::DoNotOptimize(WinSendMsg(hwndClient, WM_USER + 77, MPFROMLONG(1), MPFROMLONG(2)));
+        } else {
+            WinPostMsg(hwndClient, WM_USER + 77, MPFROMLONG(1), MPFROMLONG(2));
+            benchmark::DoNotOptimize(WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE));
+        }
+    }
+    if (hooks)
+        releaseHooks();
+    Desk::drain();
+}
+BENCHMARK(HookCost)->ArgNames({"hooks", "send"})->ArgsProduct({{0, 1}, {0, 1}});
+
+void MutexPair(benchmark::State& state)
+{
+    HMTX hmtx = NULLHANDLE;
+    if (DosCreateMutexSem(state.range(0) ? "\\SEM32\\BENCH\\MUTEXPAIR" : nullptr, &hmtx, 0, FALSE) != NO_ERROR) {
+        state.SkipWithError("no mutex semaphore");
+        return;
+    }
+    for (auto _ : state) {
+        DosRequestMutexSem(hmtx, SEM_INDEFINITE_WAIT);
+        DosReleaseMutexSem(hmtx);
+    }
+    DosCloseMutexSem(hmtx);
+}
+BENCHMARK(MutexPair)->ArgName("named")->Arg(0)->Arg(1);
 
 }  // namespace
 

@@ -322,13 +322,17 @@ std::vector<uint32_t> startClocks(Client& input, int count, std::vector<Process>
     return found;
 }
 
-// The idle cost of a process over a time: CPU of one core, wakeups per second, resident memory.
+// The idle cost of a process over a time: CPU of one core, wakeups per second (and per thread),
+// resident memory.
 struct Idle {
     double cpuPercent = -1, wakeupsPerSecond = -1, rssMb = -1;
+    std::string perThread;  // "tid:wakeups/s ..." of the threads that woke
 };
 
-// user + system time in clock ticks, and the context switches of all threads of pid.
-bool processCounters(pid_t pid, unsigned long long& ticks, unsigned long long& switches, double& rssMb)
+// user + system time in clock ticks, and the context switches of all threads of pid (each
+// thread's in perThread).
+bool processCounters(pid_t pid, unsigned long long& ticks, unsigned long long& switches, double& rssMb,
+                     std::map<std::string, unsigned long long>* perThread = nullptr)
 {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
@@ -349,9 +353,13 @@ bool processCounters(pid_t pid, unsigned long long& ticks, unsigned long long& s
     std::error_code ec;
     for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
         std::ifstream status(task.path() / "status");
+        unsigned long long mine = 0;
         for (std::string line; std::getline(status, line);)
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                switches += std::stoull(line.substr(line.find(':') + 1));
+                mine += std::stoull(line.substr(line.find(':') + 1));
+        switches += mine;
+        if (perThread)
+            (*perThread)[task.path().filename().string()] = mine;
     }
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);)
@@ -365,13 +373,20 @@ Idle measureIdle(pid_t pid, int seconds)
     Idle idle;
     unsigned long long t0 = 0, s0 = 0, t1 = 0, s1 = 0;
     double rss = -1;
-    if (!processCounters(pid, t0, s0, rss))
+    std::map<std::string, unsigned long long> before, after;
+    if (!processCounters(pid, t0, s0, rss, &before))
         return idle;
     const auto start = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    if (!processCounters(pid, t1, s1, rss))
+    if (!processCounters(pid, t1, s1, rss, &after))
         return idle;
+    for (const auto& [tid, n] : after)
+        if (n > before[tid]) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, " %s:%.1f", tid.c_str(), static_cast<double>(n - before[tid]) / elapsed);
+            idle.perThread += buf;
+        }
     idle.cpuPercent = 100.0 * static_cast<double>(t1 - t0) / static_cast<double>(sysconf(_SC_CLK_TCK)) / elapsed;
     idle.wakeupsPerSecond = static_cast<double>(s1 - s0) / elapsed;
     idle.rssMb = rss;
@@ -625,8 +640,8 @@ int main(int argc, char** argv)
     }
     if (idleDone)
         std::printf("\nZevrindo idle over %d s (edge monitor every 100 ms): %.3f %% of one core, %.1f wakeups/s, "
-                    "resident %.1f MB\n",
-                    idleSeconds, idle.cpuPercent, idle.wakeupsPerSecond, idle.rssMb);
+                    "resident %.1f MB\n  wakeups/s by thread (id:rate):%s\n",
+                    idleSeconds, idle.cpuPercent, idle.wakeupsPerSecond, idle.rssMb, idle.perThread.c_str());
     std::fflush(stdout);
     return status;
 }

@@ -240,7 +240,7 @@ APIRET APIENTRY DosRequestMutexSem(HMTX hmtx, ULONG ulTimeout)
         return ERROR_INVALID_HANDLE;
     TID self = currentTid();
     bool forever = ulTimeout == SEM_INDEFINITE_WAIT;
-    auto deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : ulTimeout);
+    auto deadline = forever ? Clock::time_point{} : Clock::now() + std::chrono::milliseconds(ulTimeout);
 
     std::unique_lock lock(sem->mutex);
     if (sem->owner == self) {
@@ -286,7 +286,8 @@ APIRET APIENTRY DosReleaseMutexSem(HMTX hmtx)
         if (sem->file.valid())
             pthread_mutex_unlock(sem->shared.mutex());
         sem->owner = 0;
-        sem->released.notify_one();
+        if (sem->waiters)
+            sem->released.notify_one();
     }
     return NO_ERROR;
 }

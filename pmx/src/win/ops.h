@@ -51,5 +51,7 @@ bool isOwn(HWND hwnd);
 // PM position of a top-level window of any process, from the top-level cache.
 struct TopGeometry { LONG x, y, cx, cy; bool visible; bool minimized; };
 bool topLevelGeometry(HWND hwnd, TopGeometry &out);
+// WinSetWindowPos; flush false leaves the requests to other programs' windows unsent (a batch).
+BOOL setWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl, bool flush);
 
 } // namespace pmx::win

@@ -208,11 +208,21 @@ BOOL setOwnWindowPos(const std::shared_ptr<Window> &w, HWND insertBehind, LONG x
     return TRUE;
 }
 
-BOOL setOtherWindowPos(HWND hwnd, HWND insertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl)
+// What setOtherWindowPos needs of a cached top-level window.
+struct OtherTop {
+    int x = 0, y = 0, width = 0, height = 0;
+    uint32_t pmFlags = 0;
+};
+
+// flush: send the requests at once (a batch sends them when it ends).
+BOOL setOtherWindowPos(HWND hwnd, HWND insertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl, bool flush = true)
 {
     Runtime &rt = Runtime::get();
     pmx::x11::Display &d = rt.display();
-    auto top = d.topLevels().find(hwnd);
+    std::optional<OtherTop> top;
+    d.topLevels().read(hwnd, [&](const pmx::x11::TopLevelInfo &t) {
+        top = OtherTop{t.x, t.y, t.width, t.height, t.pmFlags};
+    });
     LONG curX = 0, curY = 0, curCx = 0, curCy = 0;
     LONG pcy = rt.screenCy();
     if (top) {
@@ -243,9 +253,14 @@ BOOL setOtherWindowPos(HWND hwnd, HWND insertBehind, LONG x, LONG y, LONG cx, LO
         LONG ncy = (fl & SWP_SIZE) ? cy : curCy;
         keepWithinX(pcy, nx, ny, ncx, ncy);
         int xy = flipY(pcy, ny, ncy);
-        d.configure(hwnd, nx, xy, (fl & SWP_SIZE) ? std::optional<int>(ncx) : std::nullopt,
-                    (fl & SWP_SIZE) ? std::optional<int>(ncy) : std::nullopt);
-        if (top) d.topLevels().moveLocally(hwnd, nx, xy, ncx, ncy);
+        // A top-level window already where it is to go (as the last event or our own last
+        // request put it) is left alone: the server would only do the same nothing.
+        const bool already = top && nx == curX && ny == curY && ncx == curCx && ncy == curCy;
+        if (!already) {
+            d.configure(hwnd, nx, xy, (fl & SWP_SIZE) ? std::optional<int>(ncx) : std::nullopt,
+                        (fl & SWP_SIZE) ? std::optional<int>(ncy) : std::nullopt);
+            if (top) d.topLevels().moveLocally(hwnd, nx, xy, ncx, ncy);
+        }
     }
     if (fl & SWP_ZORDER) {
         HWND sibling = 0;
@@ -261,15 +276,15 @@ BOOL setOtherWindowPos(HWND hwnd, HWND insertBehind, LONG x, LONG y, LONG cx, LO
         d.sendRootRequest(hwnd, d.atoms().WM_CHANGE_STATE, words);
     }
     if (fl & SWP_ACTIVATE) input::setFocus(hwnd);
-    d.flush();
+    if (flush) d.flush();
     return TRUE;
 }
 
 } // namespace
 
-extern "C" {
+namespace pmx::win {
 
-BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl)
+BOOL setWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl, bool flush)
 {
     Runtime &rt = Runtime::get();
     if (!rt.connected() || hwnd == 0 || rt.isDesktop(hwnd)) return FALSE;
@@ -278,7 +293,7 @@ BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, 
             // Another thread of this process (the switch worker): PM runs it for the owner. The
             // move goes straight to X; the owner's records follow from the ConfigureNotify.
             if (!(fl & (SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE | SWP_ACTIVATE | SWP_DEACTIVATE)))
-                return setOtherWindowPos(hwnd, hwndInsertBehind, x, y, cx, cy, fl);
+                return setOtherWindowPos(hwnd, hwndInsertBehind, x, y, cx, cy, fl, flush);
             // Minimizing, restoring and activating run on the owner thread, which sends the messages.
             auto *swp = new SWP{fl, cy, cx, y, x, hwndInsertBehind, hwnd, 0, 0};
             QMSG q{};
@@ -290,18 +305,32 @@ BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, 
         }
         return setOwnWindowPos(w, hwndInsertBehind, x, y, cx, cy, fl);
     }
-    return setOtherWindowPos(hwnd, hwndInsertBehind, x, y, cx, cy, fl);
+    return setOtherWindowPos(hwnd, hwndInsertBehind, x, y, cx, cy, fl, flush);
+}
+
+} // namespace pmx::win
+
+extern "C" {
+
+BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl)
+{
+    return setWindowPos(hwnd, hwndInsertBehind, x, y, cx, cy, fl, true);
 }
 
 BOOL APIENTRY WinSetMultWindowPos(HAB, PSWP pswp, ULONG cswp)
 {
     if (!pswp) return FALSE;
+    Runtime &rt = Runtime::get();
+    if (!rt.connected()) return FALSE;
+    // The moves of other programs' windows go to the server together, at the end. (A server
+    // grab around them was measured: it made the desk change no faster.)
     BOOL ok = TRUE;
     for (ULONG i = 0; i < cswp; ++i) {
         const SWP &s = pswp[i];
         if (!s.hwnd) continue;
-        if (!WinSetWindowPos(s.hwnd, s.hwndInsertBehind, s.x, s.y, s.cx, s.cy, s.fl)) ok = FALSE;
+        if (!setWindowPos(s.hwnd, s.hwndInsertBehind, s.x, s.y, s.cx, s.cy, s.fl, false)) ok = FALSE;
     }
+    rt.display().flush();
     return ok;
 }
 

@@ -74,7 +74,7 @@ bool Display::open(const char *name)
     xcb_change_window_attributes(conn_, root_, XCB_CW_EVENT_MASK, &mask);
     initTopLevels();
     focus_.enable(true);
-    selectRawKeys();
+    selectRawEvents(false);
     return true;
 }
 
@@ -112,15 +112,19 @@ uint32_t Display::atom(const char *name)
     return r ? r->atom : 0;
 }
 
-void Display::selectRawKeys()
+void Display::selectRawEvents(bool motion)
 {
-    const xcb_query_extension_reply_t *ext = xcb_get_extension_data(conn_, &xcb_input_id);
-    if (!ext || !ext->present) return;
-    Reply version(xcb_input_xi_query_version_reply(conn_, xcb_input_xi_query_version(conn_, 2, 2), nullptr));
-    if (!version || (version->major_version < 2) ||
-        (version->major_version == 2 && version->minor_version < 2))
+    if (!motion) {
+        const xcb_query_extension_reply_t *ext = xcb_get_extension_data(conn_, &xcb_input_id);
+        if (!ext || !ext->present) return;
+        Reply version(xcb_input_xi_query_version_reply(conn_, xcb_input_xi_query_version(conn_, 2, 2), nullptr));
+        if (!version || (version->major_version < 2) ||
+            (version->major_version == 2 && version->minor_version < 2))
+            return;
+        xinputOpcode_ = ext->major_opcode;
+    } else if (xinputOpcode_ == 0) {
         return;
-    xinputOpcode_ = ext->major_opcode;
+    }
     struct {
         xcb_input_event_mask_t head;
         uint32_t mask;
@@ -129,6 +133,7 @@ void Display::selectRawKeys()
     mask.head.mask_len = 1;
     mask.mask = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE |
                 XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS;
+    if (motion) mask.mask |= XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
     xcb_input_xi_select_events(conn_, root_, 1, &mask.head);
 }
 

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "x11/events.h"
-#include "x11/focus.h"
+#include "x11/remembered.h"
 #include "x11/toplevels.h"
 
 #include <atomic>
@@ -159,7 +159,6 @@ private:
     void internAtoms();
     void translate(void *generic, EventSink *sink);
     void initTopLevels();
-    void selectRawKeys();
     bool hasInputShapes();
 
     xcb_connection_t *conn_ = nullptr;
@@ -180,10 +179,19 @@ private:
     std::atomic<bool> stopping_{false};
     uint8_t xinputOpcode_ = 0;
     std::mutex putMutex_;
-    FocusCache focus_;
-    FocusCache::State focusState();
     std::unique_ptr<SharedImage> shared_; // under putMutex_
     SharedImage *sharedImages();          // nullptr when shared memory cannot be used
+    struct FocusState {
+        uint32_t window = 0;   // as GetInputFocus reports it (0 None, 1 PointerRoot)
+        uint32_t topLevel = 0; // the child of the root that holds it; 0 for None, PointerRoot, the root
+    };
+    FocusState focusState();
+    Remembered<FocusState> focus_;
+    // The pointer's root position: raw motion events say when it moved; a warp by another client
+    // says nothing, hence the age limit.
+    Remembered<std::pair<int, int>> pointer_{std::chrono::seconds(5)};
+    std::once_flag pointerWatched_;
+    void selectRawEvents(bool motion);
 };
 
 } // namespace pmx::x11

@@ -163,9 +163,19 @@ void Display::sendRootRequest(uint32_t window, uint32_t type, const uint32_t (&w
 
 std::optional<std::pair<int, int>> Display::pointer()
 {
+    // From the first question on, raw motion events tell when the answer is out of date (only
+    // this process is woken by every motion, and only once it asks where the pointer is).
+    std::call_once(pointerWatched_, [this] {
+        selectRawEvents(true);
+        pointer_.enable(xinputOpcode_ != 0);
+    });
+    if (auto known = pointer_.get()) return known;
+    const uint64_t generation = pointer_.generation();
     Reply r(xcb_query_pointer_reply(conn_, xcb_query_pointer(conn_, root_), nullptr));
     if (!r) return std::nullopt;
-    return std::make_pair(static_cast<int>(r->root_x), static_cast<int>(r->root_y));
+    const auto at = std::make_pair(static_cast<int>(r->root_x), static_cast<int>(r->root_y));
+    pointer_.learnt(generation, at);
+    return at;
 }
 
 uint32_t Display::topLevelUnderPointer()
@@ -183,6 +193,7 @@ bool Display::pointerButtonDown()
 
 void Display::warpPointer(int x, int y)
 {
+    pointer_.changed();
     xcb_warp_pointer(conn_, XCB_NONE, root_, 0, 0, 0, 0, static_cast<int16_t>(x), static_cast<int16_t>(y));
     xcb_flush(conn_);
 }
@@ -193,11 +204,11 @@ void Display::setFocus(uint32_t window)
     xcb_set_input_focus(conn_, XCB_INPUT_FOCUS_POINTER_ROOT, window ? window : root_, XCB_CURRENT_TIME);
 }
 
-FocusCache::State Display::focusState()
+Display::FocusState Display::focusState()
 {
     if (auto known = focus_.get()) return *known;
     const uint64_t generation = focus_.generation();
-    FocusCache::State state;
+    FocusState state;
     Reply r(xcb_get_input_focus_reply(conn_, xcb_get_input_focus(conn_), nullptr));
     if (!r) return state;
     state.window = r->focus;

@@ -252,6 +252,10 @@ public:
     {
         auto *g = reinterpret_cast<const xcb_ge_generic_event_t *>(ev);
         if (d.xinputOpcode_ == 0 || g->extension != d.xinputOpcode_) return false;
+        if (g->event_type == XCB_INPUT_RAW_MOTION) {
+            d.pointer_.changed();
+            return false;
+        }
         if (g->event_type == XCB_INPUT_RAW_BUTTON_PRESS) {
             auto *raw = reinterpret_cast<const xcb_input_raw_button_press_event_t *>(ev);
             e.kind = EventKind::RawButtonPress;
