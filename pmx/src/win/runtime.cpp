@@ -106,14 +106,20 @@ MessageQueue *Runtime::createQueue(HAB hab)
 
 void Runtime::destroyQueue(MessageQueue *queue)
 {
-    std::lock_guard guard(mutex_);
-    for (auto it = queues_.begin(); it != queues_.end(); ++it)
-        if (it->second.get() == queue) {
-            queue->sendDirty();
-            queue->close();
-            queues_.erase(it);
-            return;
-        }
+    std::shared_ptr<MessageQueue> gone;
+    {
+        std::lock_guard guard(mutex_);
+        for (auto it = queues_.begin(); it != queues_.end(); ++it)
+            if (it->second.get() == queue) {
+                gone = it->second;
+                queues_.erase(it);
+                break;
+            }
+    }
+    if (!gone) return;
+    // What was drawn last still reaches the screen; senders stop waiting for this thread.
+    gone->sendDirty();
+    gone->close();
 }
 
 MessageQueue *Runtime::currentQueue()
