@@ -115,6 +115,17 @@ TEST_F(ControlsInput, CheckBoxesToggleByMouseAndSpaceAndTabSkipsTheDisabledOne)
     client.key(XK_space);
     EXPECT_TRUE(probe.waitFor("check 203 1 1")) << probe.process.stdoutText();
     EXPECT_EQ(probe.process.stdoutText().find("check 202"), std::string::npos);
+    // The disabled one is drawn in grey: no black in its text, as there is in the others'.
+    auto hasBlack = [&](const std::string &id) {
+        auto g = probe.geometry(id);
+        if (!g) return false;
+        for (int y = g->y; y < g->y + g->height; ++y)
+            for (int x = g->x + 18; x < g->x + 60; ++x)
+                if (client.pixel(x, y) == 0x000000) return true;
+        return false;
+    };
+    EXPECT_TRUE(hasBlack("201"));
+    EXPECT_FALSE(hasBlack("202"));
     // A click on the disabled one does nothing either.
     probe.clickAt("202", 5, 8);
     client.key(XK_space);
@@ -277,6 +288,12 @@ TEST_F(ControlsInput, ComboBoxesDropDownAndStepByKeys)
     client.screenshot(std::string(PMX_BIN_DIR) + "/combobox.png");
     client.key(XK_Escape);
     EXPECT_TRUE(waitUntil([&] { return !client.viewable(probe.window("230.list")); }));
+    // Tab reaches a combo box's field like any other tab stop: from the name field past the
+    // read-only field and the list box.
+    probe.clickAt("210", 8, -6);
+    for (int i = 0; i < 3; ++i) client.key(XK_Tab);
+    client.type("z");
+    EXPECT_TRUE(probe.waitForLast("combotext 230", "combotext 230 z")) << probe.process.stdoutText();
     // Esc with the list closed cancels the dialog.
     client.key(XK_Escape);
     EXPECT_TRUE(probe.waitFor("result 2"));

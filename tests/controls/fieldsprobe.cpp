@@ -5,6 +5,7 @@
 //   "check <id> <code> <state>"       BN_CLICKED (1) / BN_DBLCLICKED (2) and the check state
 //   "text <id> <text>"                EN_CHANGE with the field's text
 //   "overflow <id>"                   EN_OVERFLOW
+//   "focus <id>"                      EN_SETFOCUS, LN_SETFOCUS
 //   "select <id> <index> <text>"      LN_SELECT with the selection
 //   "enter <id>" / "scroll <id>"      LN_ENTER / LN_SCROLL
 //   "combotext <id> <text>"           CBN_EFCHANGE with the combo box's text
@@ -82,12 +83,15 @@ static MRESULT EXPENTRY probeDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
                 say("text %u %s", id, text);
             } else if (code == EN_OVERFLOW) {
                 say("overflow %u", id);
+            } else if (code == EN_SETFOCUS) {
+                say("focus %u", id);
             }
             break;
         case IDC_LIST:
             if (code == LN_SELECT) showSelection(hwnd, id, "select");
             else if (code == LN_ENTER) say("enter %u", id);
             else if (code == LN_SCROLL) say("scroll %u", id);
+            else if (code == LN_SETFOCUS) say("focus %u", id);
             break;
         case IDC_STICKY:
         case IDC_COLOR:

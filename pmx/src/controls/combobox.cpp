@@ -7,8 +7,10 @@
 #include <os2.h>
 
 #include "controls/control_draw.h"
+#include "controls/entryfield.h"
 #include "controls/parts.h"
 #include "gpi/color.h"
+#include "win/classes.h"
 #include "win/runtime.h"
 
 #include <algorithm>
@@ -23,8 +25,6 @@ constexpr LONG kFieldBorder = 2;       // the sunken edge around the field
 struct Combo {
     HWND edit = NULLHANDLE;
     HWND list = NULLHANDLE;
-    PFNWP editProc = nullptr;
-    PFNWP listProc = nullptr;
     bool dropped = false;
     bool buttonDown = false;
     LONG fieldHeight = 0;
@@ -83,9 +83,9 @@ void showList(HWND hwnd, Combo &c, bool show)
 {
     if (!dropsDown(hwnd) || show == c.dropped) return;
     if (show) {
+        // The list drops inside the combo box's own rectangle, as in PM; the combo box keeps its
+        // place in the z-order, which is its place in the dialog's order.
         notifyOwner(hwnd, CBN_SHOWLIST);
-        // Over the controls that follow it in the dialog.
-        WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
         const LONG sel = LONGFROMMR(WinSendMsg(c.list, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), nullptr));
         if (sel >= 0) WinSendMsg(c.list, LM_SETTOPINDEX, MPFROMSHORT(sel), nullptr);
     }
@@ -149,7 +149,7 @@ MRESULT EXPENTRY listFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     const HWND combo = WinQueryWindow(hwnd, QW_PARENT);
     Combo *c = comboOf(combo);
-    if (!c || !c->editProc) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    if (!c) return entryFieldWndProc(hwnd, msg, mp1, mp2); // the combo box is going
     switch (msg) {
     case WM_BUTTON1DOWN:
     case WM_BUTTON1DBLCLK:
@@ -168,7 +168,7 @@ MRESULT EXPENTRY listFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     default:
         break;
     }
-    return c->editProc(hwnd, msg, mp1, mp2);
+    return entryFieldWndProc(hwnd, msg, mp1, mp2);
 }
 
 // The list of a drop-down combo box closes when an item has been clicked.
@@ -176,13 +176,12 @@ MRESULT EXPENTRY dropListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     const HWND combo = WinQueryWindow(hwnd, QW_PARENT);
     Combo *c = comboOf(combo);
-    if (!c || !c->listProc) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    if (msg != WM_BUTTON1UP || !c->dropped) return c->listProc(hwnd, msg, mp1, mp2);
+    if (!c || msg != WM_BUTTON1UP || !c->dropped) return listBoxWndProc(hwnd, msg, mp1, mp2);
     RECTL r;
     WinQueryWindowRect(hwnd, &r);
     const bool onItems = SHORT1FROMMP(mp1) < r.xRight - WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL) - 2 &&
                          SHORT1FROMMP(mp1) >= 0 && SHORT2FROMMP(mp1) >= 0 && SHORT2FROMMP(mp1) < r.yTop;
-    MRESULT result = c->listProc(hwnd, msg, mp1, mp2);
+    MRESULT result = listBoxWndProc(hwnd, msg, mp1, mp2);
     if (onItems) {
         showList(combo, *c, false);
         if (WinIsWindow(0, c->edit)) WinSetFocus(HWND_DESKTOP, c->edit);
@@ -235,8 +234,11 @@ MRESULT EXPENTRY comboBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         if (!c->edit || !c->list) return MRFROMLONG(TRUE);
         // The field takes the longest texts PM's list items have.
         WinSendMsg(c->edit, EM_SETTEXTLIMIT, MPFROMSHORT(256), nullptr);
-        if (kind == CBS_DROPDOWNLIST) c->editProc = WinSubclassWindow(c->edit, listFieldProc);
-        if (kind != CBS_SIMPLE) c->listProc = WinSubclassWindow(c->list, dropListProc);
+        if (kind == CBS_DROPDOWNLIST) {
+            WinSendMsg(c->edit, kEmHideCaret, nullptr, nullptr);
+            WinSubclassWindow(c->edit, listFieldProc);
+        }
+        if (kind != CBS_SIMPLE) WinSubclassWindow(c->list, dropListProc);
         placeChildren(hwnd, *c);
         return 0;
     }
@@ -303,8 +305,9 @@ MRESULT EXPENTRY comboBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
                 if (sel >= 0) {
                     char text[257];
                     WinSendMsg(c->list, LM_QUERYITEMTEXT, MPFROM2SHORT(sel, sizeof text), MPFROMP(text));
+                    // The chosen item's text stands selected in the field (EM_CLEAR takes it away).
                     WinSetWindowText(c->edit, text);
-                    if (WinQueryFocus(HWND_DESKTOP) == c->edit) WinSendMsg(c->edit, EM_SETSEL, MPFROM2SHORT(0, 256), nullptr);
+                    WinSendMsg(c->edit, EM_SETSEL, MPFROM2SHORT(0, 256), nullptr);
                 }
                 notifyOwner(hwnd, CBN_LBSELECT);
             } else if (code == LN_SCROLL) {

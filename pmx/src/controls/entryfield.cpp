@@ -7,6 +7,7 @@
 
 #include "controls/control_draw.h"
 #include "controls/parts.h"
+#include "controls/entryfield.h"
 #include "controls/text_codec.h"
 #include "gpi/color.h"
 #include "win/runtime.h"
@@ -36,6 +37,7 @@ struct Field {
     bool changed = false;
     bool tracking = false;   // button 1 selecting
     bool caretShown = true;  // the blink phase
+    bool noCaret = false;    // the field of a drop-down list shows its text only
     std::string widthFont;   // the font widths holds
     std::array<LONG, 256> widths{};
 };
@@ -300,7 +302,7 @@ void paintField(HWND hwnd, Field &f)
                         static_cast<LONG>(gpi::colorToRgb(SYSCLR_HILITEFOREGROUND)), 0, DT_LEFT | DT_VCENTER);
         }
     }
-    if (focused && f.caretShown && f.cursor >= f.first) {
+    if (focused && f.caretShown && !f.noCaret && f.cursor >= f.first) {
         const LONG cx = x0 + span(f, f.first, f.cursor);
         if (cx >= tr.xLeft - 1 && cx < tr.xRight + 1) {
             // Insert mode: a thin bar; overwrite mode: a block over the next character.
@@ -522,6 +524,10 @@ MRESULT EXPENTRY entryFieldWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         return 0;
     case WM_QUERYDLGCODE:
         return MRFROMLONG(DLGC_ENTRYFIELD);
+    case kEmHideCaret:
+        f->noCaret = true;
+        repaint(hwnd);
+        return MRFROMLONG(TRUE);
     case EM_QUERYCHANGED: {
         const bool was = f->changed;
         f->changed = false;
