@@ -181,11 +181,16 @@ bool MessageQueue::next(QMSG *out, HWND hwndFilter, ULONG msgFirst, ULONG msgLas
             continue;
         }
         if (!wait) return false;
-        auto due = now + std::chrono::seconds(1);
+        // Nothing to do: sleep until something arrives or the next timer is due (an idle
+        // program is not woken otherwise).
+        const auto arrived = [&] { return !posted_.empty() || !sent_.empty() || !paint_.empty() || !dirty_.empty(); };
+        if (timers_.empty()) {
+            cv_.wait(lock, [&] { return arrived() || !timers_.empty(); });
+            continue;
+        }
+        auto due = timers_.front().due;
         for (const Timer &t : timers_) due = std::min(due, t.due);
-        cv_.wait_until(lock, due, [&] {
-            return !posted_.empty() || !sent_.empty() || !paint_.empty() || !dirty_.empty();
-        });
+        cv_.wait_until(lock, due, arrived);
     }
 }
 
