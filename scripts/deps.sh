@@ -6,7 +6,7 @@ packages=(cmake g++ pkg-config make
   libxcb1-dev libxcb-xtest0-dev libxcb-xinput-dev libxcb-xkb-dev libxcb-shm0-dev libxcb-shape0-dev
   libxcb-damage0-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev clang libclang-rt-dev
   dpkg-dev xclip
   xvfb xfonts-base xserver-xephyr xterm x11-apps x11-utils "$@")
 missing=()
