@@ -3,11 +3,13 @@
 // directory is not the user's to write, so its first start writes the configuration into the
 // user's configuration directory; it finds its hook library in the installed module directory
 // and libpmx through its run path (no LD_LIBRARY_PATH); a hotkey typed in an installed sample
-// program changes the desk.
+// program changes the desk. A PM program of someone else's builds on the installed pmx through
+// its CMake package, resources included.
 #include "program_run.h"
 
 #include <X11/keysym.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -44,17 +46,39 @@ std::vector<std::string> asNobody(std::vector<std::string> argv)
     return out;
 }
 
-TEST(Install, TheInstalledProgramRunsFromItsPrefix)
+// The build installed once into a temporary prefix for the tests of this file.
+class Install : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        prefix = new TempDir;
+        Process install = Process::start({CMAKE_COMMAND, "--install", BUILD_DIR, "--prefix", prefix->path});
+        installed = install.wait(120000) == 0;
+        if (!installed)
+            std::fprintf(stderr, "%s%s", install.stdoutText().c_str(), install.stderrText().c_str());
+    }
+    static void TearDownTestSuite()
+    {
+        delete prefix;
+        prefix = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(installed) << "cmake --install failed"; }
+
+    static TempDir *prefix;
+    static bool installed;
+};
+TempDir *Install::prefix = nullptr;
+bool Install::installed = false;
+
+TEST_F(Install, TheInstalledProgramRunsFromItsPrefix)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "runs the installed program as another user, which needs root";
-    TempDir prefix, home;
-    Process install = Process::start({CMAKE_COMMAND, "--install", BUILD_DIR, "--prefix", prefix.path});
-    ASSERT_EQ(install.wait(120000), 0) << install.stdoutText() << install.stderrText();
-    const std::string bin = prefix.path + "/bin";
+    TempDir home;
+    const std::string bin = prefix->path + "/bin";
     for (const char *file : {"bin/Zevrindo", "bin/pmsample", "bin/pmxrc", "lib/libpmx.so", "lib/pmx/zevrindo.so",
                              "include/pmx/os2.h", "lib/cmake/pmx/pmxConfig.cmake", "share/man/man1/Zevrindo.1"})
-        EXPECT_TRUE(fs::exists(prefix.path + "/" + file)) << file;
+        EXPECT_TRUE(fs::exists(prefix->path + "/" + file)) << file;
     ASSERT_EQ(chown(home.path.c_str(), 65534, 65534), 0);
 
     ensureDesktop();
@@ -83,6 +107,20 @@ TEST(Install, TheInstalledProgramRunsFromItsPrefix)
         auto g = client.geometry(frame);
         return g && g->x == before->x - client.screenWidth();
     })) << "the hotkey did not change the desk";
+}
+
+// cmake, find_package(pmx), pmx_add_resources and a run of the program built.
+TEST_F(Install, AProgramBuildsOnTheInstalledPmx)
+{
+    TempDir build;
+    Process configure = Process::start({CMAKE_COMMAND, "-S", INSTALLED_PROGRAM_DIR, "-B", build.path,
+                                        "-DCMAKE_PREFIX_PATH=" + prefix->path});
+    ASSERT_EQ(configure.wait(120000), 0) << configure.stdoutText() << configure.stderrText();
+    Process make = Process::start({CMAKE_COMMAND, "--build", build.path});
+    ASSERT_EQ(make.wait(300000), 0) << make.stdoutText() << make.stderrText();
+    Process hello = Process::start({build.path + "/hello"}, {{"LD_LIBRARY_PATH", std::nullopt}});
+    EXPECT_EQ(hello.wait(30000), 0) << hello.stderrText();
+    EXPECT_EQ(hello.stdoutText(), "Hello from an installed pmx\n");
 }
 
 } // namespace
