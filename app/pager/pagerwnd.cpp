@@ -1,8 +1,8 @@
 /*
- * pagerwnd.cpp - the pager client window procedure: creation (view at the
- * start desk, system menu items, popup menu, frame controls), the keyboard
- * and mouse in the pager, the private pager messages, and the follow-focus
- * bracket. Drawing is in render.cpp, commands and closing in commands.cpp.
+ * pagerwnd.cpp - the pager client window procedure: creation (system menu
+ * items, popup menu, frame controls), the keyboard and mouse in the pager,
+ * the private pager messages, and the follow-focus bracket. Drawing is in
+ * render.cpp, commands and closing in commands.cpp.
  */
 #include "pager/pagerwnd.h"
 
@@ -109,8 +109,6 @@ static VOID createPager(HWND hwnd)
     /* The frame hands the client's handle out only after creation; the
      * pager's own code needs it from the start. */
     hwndClient = hwnd;
-    viewX = (Settings.X_Start - 1) * screenCx;
-    viewY = (Settings.Y_Desktops - Settings.Y_Start) * screenCy;
     extendSystemMenu(hwnd);
     hwndPopupMenu = WinLoadMenu(hwnd, NULLHANDLE, IDM_POPUP);
     titlebarChanged = Settings.ShowTitlebar == 0;

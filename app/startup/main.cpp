@@ -13,6 +13,7 @@
 #include "system/system.h"
 #include "switching/edgemonitor.h"
 #include "switching/switchworker.h"
+#include "switching/viewrecord.h"
 #include "windows/windowtable.h"
 #include "shared/switchcmd.h"
 
@@ -147,6 +148,7 @@ int main(int argc, char *argv[])
 
     windowCount = 0;
     scanAllWindows();
+    placeView();
 
     DosCreateQueue(&hqSwitch, QUE_FIFO | QUE_NOCONVERT_ADDRESS, SWITCHQUEUENAME);
     DosCreateThread(&tid, switchWorker, 0, CREATE_READY, WORKERSTACKSIZE);

@@ -110,8 +110,8 @@ extern PFNHOOKVERSION pfnHookVersion;
 
 /* The view: distance from the virtual desktop's left edge to the screen's
  * left edge, and from its top edge to the screen's top edge (growing down).
- * Placed once when the pager is created; atomic, as the main thread reads it
- * without a lock. */
+ * Placed once by start-up before the worker runs (placeView); atomic, as
+ * the main thread reads it without a lock. */
 extern std::atomic<LONG> viewX;
 extern std::atomic<LONG> viewY;
 

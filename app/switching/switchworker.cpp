@@ -11,6 +11,7 @@
 #include "shared/switchcmd.h"
 #include "state/state.h"
 #include "switching/edgemonitor.h"
+#include "switching/viewrecord.h"
 #include "windows/windowtable.h"
 
 /* The pointer jumps next to the opposite edge after an edge push, whether or
@@ -104,12 +105,13 @@ BOOL moveView(LONG dx, LONG dy)
         viewY = viewY + dy;
         WinPostMsg(hwndClient, UM_REDRAW, 0, 0);
     }
+    if (dx != 0 || dy != 0)
+        recordView();
     DosReleaseMutexSem(hmtxSwitch);
     return ok;
 }
 
-/* Collects the movable tracked windows into ahwnd; returns their number. */
-static ULONG collectMovable(HWND *ahwnd)
+ULONG collectMovable(HWND *ahwnd)
 {
     ULONG count = 0;
     ULONG i;
@@ -132,26 +134,59 @@ static ULONG collectMovable(HWND *ahwnd)
     return count;
 }
 
+/* After a batch that reported failure: a window that vanished during the
+ * change is no failure, and a live one that is not at its place is moved
+ * there once more. TRUE when a window of the batch now stands at its new
+ * place, or none of them is left: the windows then agree with the view
+ * moved by the batch's offset. */
+static BOOL settleBatch(const SWP *aswp, ULONG count)
+{
+    ULONG i, alive = 0, placed = 0;
+    SWP swp;
+
+    for (i = 0; i < count; i++) {
+        if (!WinIsWindow(hab, aswp[i].hwnd))
+            continue;
+        alive++;
+        if (WinQueryWindowPos(aswp[i].hwnd, &swp) && swp.x == aswp[i].x && swp.y == aswp[i].y)
+            placed++;
+        else if (WinSetWindowPos(aswp[i].hwnd, NULLHANDLE, aswp[i].x, aswp[i].y, 0, 0,
+                                 SWP_MOVE | SWP_NOADJUST))
+            placed++;
+    }
+    return alive == 0 || placed > 0;
+}
+
 BOOL moveWindows(LONG dx, LONG dy)
 {
     HWND ahwnd[MAX_WINDOWS];
     SWP aswp[MAX_WINDOWS];
-    ULONG count, i;
+    ULONG collected, count, i;
     BOOL ok;
 
     WinEnableWindowUpdate(hwndClient, FALSE);
-    count = collectMovable(ahwnd);
+    collected = collectMovable(ahwnd);
+    /* The places before the move, of the windows still there; they are on
+     * the display before the first window moves. */
+    count = 0;
+    for (i = 0; i < collected; i++)
+        if (WinQueryWindowPos(ahwnd[i], &aswp[count])) {
+            aswp[count].hwnd = ahwnd[i];
+            count++;
+        }
+    if (dx != 0 || dy != 0)
+        recordMove(dx, dy, aswp, count);
     for (i = 0; i < count; i++) {
-        WinQueryWindowPos(ahwnd[i], &aswp[i]);
         aswp[i].fl = SWP_MOVE | SWP_NOADJUST;
         aswp[i].x += dx;
         aswp[i].y += dy;
-        aswp[i].hwnd = ahwnd[i];
         aswp[i].hwndInsertBehind = HWND_TOP;
-        WinSetWindowPos(ahwnd[i], NULLHANDLE, aswp[i].x, aswp[i].y, 0, 0,
+        WinSetWindowPos(aswp[i].hwnd, NULLHANDLE, aswp[i].x, aswp[i].y, 0, 0,
                         SWP_MOVE | SWP_NOADJUST);
     }
     ok = WinSetMultWindowPos(hab, aswp, count);
+    if (!ok)
+        ok = settleBatch(aswp, count);
     WinEnableWindowUpdate(hwndClient, TRUE);
     return ok;
 }

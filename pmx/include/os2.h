@@ -73,6 +73,7 @@ typedef LHANDLE HWND, HAB, HMQ, HPS, HDC, HBITMAP, HMODULE, HPOINTER, HACCEL, HE
     HSWITCH, HPROGRAM, HQUEUE, HFILE, HMF, HRGN, HPAL;
 typedef ULONG PID, TID;
 typedef ULONG HMTX, HEV, HMUX;
+typedef LHANDLE HINI;
 typedef LONG COLOR;
 typedef void *MPARAM;
 typedef void *MRESULT;
@@ -1544,6 +1545,13 @@ typedef PSZ *PPSZ;
 #define PROG_VDM 4
 #define PROG_WINDOWEDVDM 7
 
+/* ---- profiles (Prf*): the user and system profiles of the session ---------------- */
+#define HINI_PROFILE ((HINI)0)              /* queries: the user profile, then the system profile */
+#define HINI_USERPROFILE ((HINI)-1)
+#define HINI_SYSTEMPROFILE ((HINI)-2)
+#define HINI_USER HINI_USERPROFILE
+#define HINI_SYSTEM HINI_SYSTEMPROFILE
+
 /* ---- window and message structures --------------------------------------------- */
 typedef struct _SWP {
     ULONG fl;
@@ -2289,6 +2297,22 @@ PMX_EXPORT BOOL APIENTRY GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONT
 PMX_EXPORT LONG APIENTRY GpiQueryFonts(HPS hps, ULONG flOptions, PSZ pszFacename, PLONG plReqFonts,
                                        LONG lMetricsLength, PFONTMETRICS afmMetrics);
 PMX_EXPORT BOOL APIENTRY GpiSetCharBox(HPS hps, PSIZEF psizfxBox);
+
+/* Profiles. The user and system profiles of a session live on its display, where every
+   program of the session finds them, for as long as the display runs; they are not files.
+   An application or key name is 1 to 255 characters; a value holds at most 65535 bytes.
+   Profiles opened from files (PrfOpenProfile) are not provided. */
+/* Writes the value of pszKey under pszApp; pData NULL deletes the key. FALSE for a NULL or
+   over-long name, a value too large, or a handle other than the user or system profile. */
+PMX_EXPORT BOOL APIENTRY PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pData,
+                                             ULONG cchDataLen);
+/* Copies the value into pBuffer, at most *pulBufferLength bytes, and sets *pulBufferLength to
+   the bytes copied. FALSE when there is no such key, or (after copying what fits) when the
+   value is longer than the buffer (?). HINI_PROFILE looks in the user profile first. */
+PMX_EXPORT BOOL APIENTRY PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer,
+                                             PULONG pulBufferLength);
+/* The length of the value in *pulReqLen; FALSE when there is no such key. */
+PMX_EXPORT BOOL APIENTRY PrfQueryProfileSize(HINI hini, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen);
 
 /* ---- pmx extensions (not PM) ------------------------------------------------ */
 /* Drops a font on a window as PM's font palette does: the window's owner sets

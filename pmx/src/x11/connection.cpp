@@ -107,9 +107,18 @@ void Display::internAtoms()
 
 uint32_t Display::atom(const char *name)
 {
+    {
+        std::lock_guard guard(atomMutex_);
+        auto found = atomCache_.find(name);
+        if (found != atomCache_.end()) return found->second;
+    }
+    // An interned atom lives as long as the server: once known, it never changes.
     auto cookie = xcb_intern_atom(conn_, 0, static_cast<uint16_t>(std::strlen(name)), name);
     Reply r(xcb_intern_atom_reply(conn_, cookie, nullptr));
-    return r ? r->atom : 0;
+    if (!r || !r->atom) return 0;
+    std::lock_guard guard(atomMutex_);
+    atomCache_.emplace(name, r->atom);
+    return r->atom;
 }
 
 void Display::selectRawEvents(bool motion)

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -71,6 +72,8 @@ public:
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     const Atoms &atoms() const { return atoms_; }
+    // The atom for name: interned at the first call (a round trip), from a cache afterwards.
+    // 0 when the server refuses.
     uint32_t atom(const char *name);
     TopLevels &topLevels() { return topLevels_; }
     Keymap &keymap() { return *keymap_; }
@@ -102,6 +105,11 @@ public:
     void deleteProperty(uint32_t window, uint32_t property);
     std::optional<std::string> getString(uint32_t window, uint32_t property);
     std::optional<std::vector<uint32_t>> getCardinals(uint32_t window, uint32_t property);
+    // Arbitrary bytes as an 8-bit property of the given type; no reply is awaited.
+    void setBytes(uint32_t window, uint32_t property, uint32_t type, const void *data, size_t size);
+    // The bytes of an 8-bit property of the given type (round trip); nullopt when it is unset,
+    // of another type or format, longer than maxSize, or the window is gone.
+    std::optional<std::string> getBytes(uint32_t window, uint32_t property, uint32_t type, size_t maxSize);
     // Reads the name, class and PM properties of a window into info (round trips).
     void readProperties(uint32_t window, TopLevelInfo &info);
 
@@ -192,6 +200,8 @@ private:
     Remembered<std::pair<int, int>> pointer_{std::chrono::seconds(5)};
     std::once_flag pointerWatched_;
     void selectRawEvents(bool motion);
+    std::mutex atomMutex_;
+    std::map<std::string, uint32_t> atomCache_;
 };
 
 } // namespace pmx::x11

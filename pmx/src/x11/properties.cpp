@@ -54,6 +54,22 @@ std::optional<std::vector<uint32_t>> Display::getCardinals(uint32_t window, uint
     return replyWords(conn_, xcb_get_property(conn_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024));
 }
 
+void Display::setBytes(uint32_t window, uint32_t property, uint32_t type, const void *data, size_t size)
+{
+    xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, window, property, type, 8, static_cast<uint32_t>(size), data);
+}
+
+std::optional<std::string> Display::getBytes(uint32_t window, uint32_t property, uint32_t type, size_t maxSize)
+{
+    // One long more than allowed: a value that does not fit shows as bytes left over.
+    const uint32_t longs = static_cast<uint32_t>(maxSize / 4 + 1);
+    Reply r(xcb_get_property_reply(conn_, xcb_get_property(conn_, 0, window, property, type, 0, longs), nullptr));
+    if (!r || r->type != type || r->format != 8 || r->bytes_after != 0) return std::nullopt;
+    const int length = xcb_get_property_value_length(r.p);
+    if (length < 0 || static_cast<size_t>(length) > maxSize) return std::nullopt;
+    return std::string(static_cast<const char *>(xcb_get_property_value(r.p)), static_cast<size_t>(length));
+}
+
 void Display::readProperties(uint32_t window, TopLevelInfo &info)
 {
     auto get = [&](uint32_t prop, uint32_t type, uint32_t len) {
