@@ -14,6 +14,7 @@
 #include "shared/pagermsg.h"
 #include "state/state.h"
 #include "switching/recovery.h"
+#include "switching/viewrecord.h"
 #include "system/system.h"
 
 #define WPSWARNING  "Warning:  WPS not found, please change settings in notebook"
@@ -121,7 +122,9 @@ BOOL pagerClose(VOID)
             return FALSE;
     }
 
-    if (Settings.RecoverOnShutdown != 0)
+    if (Settings.RecoverOnShutdown != 0) {
         recoverAllWindows();
+        forgetView();
+    }
     return TRUE;
 }

@@ -133,3 +133,10 @@ VOID placeView(VOID)
     }
     recordView();
 }
+
+VOID forgetView(VOID)
+{
+    DosRequestMutexSem(hmtxSwitch, SEM_INDEFINITE_WAIT);
+    PrfWriteProfileData(HINI_USERPROFILE, VIEWPROFILEAPP, VIEWPROFILEKEY, NULL, 0);
+    DosReleaseMutexSem(hmtxSwitch);
+}

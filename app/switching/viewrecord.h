@@ -63,6 +63,11 @@ VOID recordMove(LONG dx, LONG dy, const SWP *aswp, ULONG count);
  * settings before or after its change. */
 BOOL readViewRecord(PVIEWRECORD record);
 
+/* Removes the record once every window was gathered onto the screen at
+ * shutdown: any view agrees with the windows then, and the next pager starts
+ * on its start desk. Waits for a desk change under way (hmtxSwitch). */
+VOID forgetView(VOID);
+
 /* Places the view at start-up, before the switch worker runs and after the
  * window table is filled: where a valid record has it (finishing a torn
  * change first), at the start desk otherwise; then records it. */
