@@ -4,11 +4,17 @@
  * It stays at the bottom of the z-order: it lowers itself whenever it becomes
  * active, and a timer puts it back at the bottom when another program raised
  * it. Prints "ready <frame>" on standard output once shown.
+ *
+ * As the shell of the session it is also the window manager of the display
+ * when no other one runs: every X program then gets a PM frame of this
+ * process (WinManageDisplay). It prints "managing" or "beside" after "ready"
+ * to say which. With --no-manage it leaves the display alone.
  */
 #define INCL_WIN
 #include <os2.h>
 
 #include <stdio.h>
+#include <string.h>
 
 #define ID_DESKTOP 1
 #define TID_BOTTOM 1
@@ -64,8 +70,10 @@ static MRESULT EXPENTRY FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return mr;
 }
 
-int main(void)
+int main(int argc, char **argv)
 {
+    ULONG managed = PMXWM_NONE;
+    BOOL manage = !(argc > 1 && strcmp(argv[1], "--no-manage") == 0);
     HAB hab;
     HMQ hmq;
     QMSG qmsg;
@@ -91,7 +99,9 @@ int main(void)
     WinSetWindowPos(hwndFrame, HWND_BOTTOM, 0, 0, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN),
                     WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ZORDER);
     WinStartTimer(hab, hwndClient, TID_BOTTOM, BOTTOM_CHECK_MS);
-    printf("ready %lu\n", (unsigned long)hwndFrame);
+    if (manage) managed = WinManageDisplay(hab);
+    printf("ready %lu %s\n", (unsigned long)hwndFrame,
+           managed == PMXWM_MANAGING ? "managing" : managed == PMXWM_BESIDE ? "beside" : "unmanaged");
     fflush(stdout);
 
     while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) WinDispatchMsg(hab, &qmsg);

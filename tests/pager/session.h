@@ -214,7 +214,21 @@ inline XProgram startXterm(Client& client, const std::string& title, const std::
 {
     XProgram x;
     x.process.emplace(Process::start({"xterm", "-bw", "0", "-T", title, "-geometry", geometry}));
-    x.window = client.waitForWindow(title);
+    // The top-level window that holds it: the PM frame its window manager gave it when the
+    // desktop manages the display (its title is the xterm's), else the xterm itself.
+    uint32_t w = client.waitForWindow(title);
+    for (int depth = 0; w && depth < 16; ++depth) {
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(client.connection(), xcb_query_tree(client.connection(), w), nullptr);
+        if (!tree)
+            break;
+        const uint32_t parent = tree->parent;
+        free(tree);
+        if (parent == client.root())
+            break;
+        w = parent;
+    }
+    x.window = w;
     return x;
 }
 

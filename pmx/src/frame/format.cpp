@@ -10,6 +10,7 @@
 // the client.
 #include "frame/frame.h"
 
+#include "win/managed.h"
 #include "win/runtime.h"
 
 #include <algorithm>
@@ -148,6 +149,11 @@ void format(HWND frame)
     std::vector<SWP> apply;
     for (ULONG i = 0; i < filled; ++i) {
         SWP s = swps[i];
+        if (s.hwnd && s.hwnd == f->foreignClient) {
+            // The X program in the frame of its window manager takes the client rectangle.
+            pmx::win::managed::placeClient(frame, s);
+            continue;
+        }
         auto child = rt.find(s.hwnd);
         if (!child || child->parent != frame) continue; // detached controls are left where they are
         // Inside frame formatting an empty rectangle hides the control instead of sizing it.

@@ -7,13 +7,20 @@
 #include "frame/frame.h"
 
 #include "win/input.h"
+#include "win/ops.h"
 #include "win/runtime.h"
 
 namespace pmx::frame {
 
 namespace {
 
-HWND clientOf(HWND frame) { return WinWindowFromID(frame, FID_CLIENT); }
+// The client window of this process; an X program's window in a frame of its window manager
+// takes none of the messages a PM client gets.
+HWND clientOf(HWND frame)
+{
+    HWND client = WinWindowFromID(frame, FID_CLIENT);
+    return client && pmx::win::isOwn(client) ? client : NULLHANDLE;
+}
 
 ULONG flagsFromStyle(ULONG style)
 {

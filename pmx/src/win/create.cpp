@@ -212,7 +212,7 @@ HWND APIENTRY WinCreateWindow(HWND hwndParent, PSZ pszClass, PSZ pszName, ULONG 
     applyPresParams(*w, pPresParams);
 
     const LONG pcy = parentHeight(parent);
-    w->hwnd = rt.display().createWindow(parent, x, flipY(pcy, y, cy), cx, cy, false);
+    w->hwnd = rt.display().createWindow(parent, x, flipY(pcy, y, cy), cx, cy, topLevel && rt.pmxManagesDisplay());
     rt.display().setTitle(w->hwnd, w->text);
     rt.display().setString(w->hwnd, rt.display().atoms().PMX_CLASS, w->className);
     if (topLevel) rt.display().setWmClass(w->hwnd, "pmx", w->className);
@@ -331,7 +331,8 @@ LONG APIENTRY WinQueryClassName(HWND hwnd, LONG cchMax, PCH pch)
     Runtime &rt = Runtime::get();
     std::string name;
     if (auto w = rt.find(hwnd)) {
-        name = w->className;
+        // The frame of an X program answers with the program's class.
+        name = w->foreignClient ? w->foreignClass : w->className;
     } else if (rt.isDesktop(hwnd)) {
         name = "#32766";
     } else if (auto t = rt.display().topLevels().find(hwnd); t && t->propsRead) {

@@ -11,6 +11,7 @@
 #include "win/internal.h"
 #include "win/foreign.h"
 #include "win/hooks.h"
+#include "win/managed.h"
 #include "win/ops.h"
 #include "win/runtime.h"
 #include "win/wire.h"
@@ -59,9 +60,11 @@ void Runtime::onXEvent(const x11::Event &e)
     using x11::EventKind;
     if (e.kind == EventKind::Property && e.window == desktop()) {
         if (e.atom == display_.atoms().PMX_HOOKS) hooks::refreshSystemHooks();
+        if (e.atom == display_.atoms().NET_SUPPORTING_WM_CHECK) pmxManages_ = -1;
         return;
     }
     if (e.kind == EventKind::RawButtonPress) {
+        managed::rawButton(e);
         foreign::clickToActivate(e);
         return;
     }
@@ -142,6 +145,10 @@ bool handleInternal(const QMSG &q)
     if (q.msg < PMXM_FIRST || q.msg > PMXM_LAST) return false;
     Runtime &rt = Runtime::get();
     auto w = rt.find(q.hwnd);
+    if (q.msg == PMXM_MANAGER) {
+        managed::handle(q);
+        return true;
+    }
     if (q.msg == PMXM_SETPOS) {
         std::unique_ptr<SWP> swp(static_cast<PSWP>(PVOIDFROMMP(q.mp1)));
         if (w) WinSetWindowPos(swp->hwnd, swp->hwndInsertBehind, swp->x, swp->y, swp->cx, swp->cy, swp->fl);
@@ -226,7 +233,8 @@ bool handleInternal(const QMSG &q)
     case PMXM_FOCUSOUT:
         if (input::focus()) {
             uint32_t xfocus = rt.display().focus();
-            if (!rt.find(xfocus)) input::setFocus(0);
+            // The focus inside an X program in one of our frames is that frame's.
+            if (!rt.find(xfocus) && !managed::frameHolding(xfocus)) input::setFocus(0);
         }
         return true;
     default:

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -51,6 +52,27 @@ bool isForeignTopLevel(const x11::TopLevelInfo &t)
 // X keyboard focus or, with the focus at PointerRoot (X's own start, no window manager) or on the
 // root, the one under the pointer; the desktop when the keys went to no window at all. 0 when a PM
 // window got the keystroke: its own process reports it.
+// The PM frame in which pmx's window manager holds an X program (its _PMX_CLIENT) stands for
+// that program when the focus is in it.
+bool isOwnWindow(Runtime &rt, HWND h) { return rt.find(h) != nullptr; }
+
+// Whether a PM frame is one in which pmx's window manager holds an X program: it says so once,
+// in _PMX_CLIENT when it is made, so the answer is kept.
+bool holdsXProgram(Runtime &rt, HWND frame)
+{
+    Caller &c = rt.foreignCaller();
+    {
+        std::lock_guard lock(c.known);
+        if (auto it = c.holdsXProgram.find(frame); it != c.holdsXProgram.end()) return it->second;
+    }
+    auto client = rt.display().getCardinals(frame, rt.display().atom("_PMX_CLIENT"));
+    const bool holds = client && !client->empty();
+    std::lock_guard lock(c.known);
+    if (c.holdsXProgram.size() > 4096) c.holdsXProgram.clear();
+    c.holdsXProgram[frame] = holds;
+    return holds;
+}
+
 HWND foreignFocus(Runtime &rt)
 {
     HWND top = 0;
@@ -62,9 +84,14 @@ HWND foreignFocus(Runtime &rt)
     } else {
         top = rt.display().focusTopLevel();
     }
-    bool foreign = false;
-    rt.display().topLevels().read(top, [&](const x11::TopLevelInfo &t) { foreign = isForeignTopLevel(t); });
-    return foreign ? top : 0;
+    bool foreign = false, pm = false;
+    rt.display().topLevels().read(top, [&](const x11::TopLevelInfo &t) {
+        foreign = isForeignTopLevel(t);
+        pm = (t.pmFlags & x11::PMINFO_PM) != 0;
+    });
+    if (foreign) return top;
+    if (!pm || h == top || h == x11::Display::kPointerRoot || h == rt.desktop() || isOwnWindow(rt, h)) return 0;
+    return holdsXProgram(rt, top) ? top : 0;
 }
 
 } // namespace

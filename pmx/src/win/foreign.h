@@ -15,6 +15,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -50,6 +51,8 @@ public:
     uint16_t modifiers = 0; // X modifier mask from raw key events
     bool seeded = false;    // windows that existed before the hooks were installed are known
     std::deque<HWND> destroyed; // the last few destroyed ones
+    // PM frames known to hold an X program of pmx's window manager (true) or not (false).
+    std::map<HWND, bool> holdsXProgram;
 
 private:
     void run();

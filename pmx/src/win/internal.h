@@ -20,6 +20,7 @@ enum : ULONG {
     PMXM_SETPOS = 0x0FE5,       // mp1 = PSWP allocated by the poster, freed by the handler
     PMXM_SETFOCUS = 0x0FE6,     // another thread asks for WinSetFocus/WinSetActiveWindow(hwnd)
     PMXM_FONTDROP = 0x0FE7,     // a font was dropped: mp1 = char* allocated by the poster
+    PMXM_MANAGER = 0x0FE8,      // the window manager's event: mp1 = x11::ManagerEvent* of the poster
     PMXM_LAST = 0x0FEF,
 };
 

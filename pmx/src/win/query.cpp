@@ -177,6 +177,7 @@ HWND APIENTRY WinWindowFromID(HWND hwndParent, ULONG id)
     Runtime &rt = Runtime::get();
     HWND parent = rt.resolve(hwndParent);
     if (auto w = rt.find(parent)) {
+        if (id == FID_CLIENT && w->foreignClient) return w->foreignClient;
         for (HWND c : w->children)
             if (auto child = rt.find(c); child && child->id == id) return c;
         return NULLHANDLE;

@@ -41,6 +41,18 @@ bool Runtime::ensureDisplay()
     return true;
 }
 
+bool Runtime::pmxManagesDisplay()
+{
+    if (!connected_) return false;
+    if (managed_.load()) return true;
+    int known = pmxManages_.load();
+    if (known < 0) {
+        known = display_.windowManagerName() == std::optional<std::string>("pmx") ? 1 : 0;
+        pmxManages_ = known;
+    }
+    return known == 1;
+}
+
 HWND Runtime::objectHolder()
 {
     std::lock_guard guard(mutex_);

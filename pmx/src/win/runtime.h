@@ -27,6 +27,10 @@
 
 namespace pmx::win {
 
+namespace managed {
+class State;
+}
+
 // Presentation spaces handed out by WinBeginPaint (with the rectangle to copy) and WinGetPS.
 struct PaintSpaces {
     std::mutex mutex;
@@ -97,6 +101,12 @@ public:
     SysValueOverrides &sysValueOverrides() { return sysValues_; }
     std::atomic<HWND> &lockupWindow() { return lockupWindow_; }
     wire::Refusals &refusals() { return refusals_; }
+    // The window manager's state when this process manages the display (managed.cpp), else null.
+    std::atomic<managed::State *> &managedState() { return managed_; }
+    // Whether pmx's own window manager manages the display (any process of the session). PM
+    // windows then need none of its help: top-level ones are override-redirect, so they are
+    // mapped, moved and focused at once, as PM does it.
+    bool pmxManagesDisplay();
 
     void onXEvent(const x11::Event &event) override;
     // The X server is gone: every message loop of this process ends (WM_QUIT), as at shutdown.
@@ -122,6 +132,8 @@ private:
     SysValueOverrides sysValues_;
     std::atomic<HWND> lockupWindow_{0};
     wire::Refusals refusals_;
+    std::atomic<managed::State *> managed_{nullptr};
+    std::atomic<int> pmxManages_{-1}; // -1: not known since the root's check window last changed
 };
 
 // Converts between PM positions (lower-left origin) and X positions (top-left origin)

@@ -85,6 +85,10 @@ struct Window {
     std::string switchTitle;
     ULONG switchVisibility = SWL_VISIBLE;
     ULONG switchJump = SWL_JUMPABLE;
+    // The frame of an X program (pmx managing the display): its client is that program's own
+    // X window, not a window of this process; the frame answers for it (class, text).
+    HWND foreignClient = 0;
+    std::string foreignClass;
 };
 
 } // namespace pmx::win

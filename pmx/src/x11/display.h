@@ -38,6 +38,14 @@ class Clipboard;
 class EventTranslator;
 struct SharedImage;
 
+// Sees every X event on the pump thread before it is translated (the window manager's
+// requests and notifications); returns true for an event it consumed.
+class EventFilter {
+public:
+    virtual ~EventFilter() = default;
+    virtual bool filter(const void *xcbEvent) = 0;
+};
+
 // Atoms pmx uses; interned once at open.
 struct Atoms {
     uint32_t WM_NAME = 0, WM_CLASS = 0, WM_STATE = 0, WM_TRANSIENT_FOR = 0, WM_PROTOCOLS = 0,
@@ -152,6 +160,8 @@ public:
     void ungrabKeyboard();
     // Whether an EWMH window manager runs (it then does stacking and activation).
     bool windowManagerRunning();
+    // The _NET_WM_NAME of the running EWMH window manager ("pmx" for ours); nullopt when none runs.
+    std::optional<std::string> windowManagerName();
 
     // The clipboard (the CLIPBOARD selection) as UTF-8 text. The selection window is made an
     // unmapped child of holder, a window of this process that is never shown.
@@ -162,6 +172,11 @@ public:
     void flush();
     void sync();
 
+    // The raw connection, for the other files of pmx/src/x11 (the window manager).
+    xcb_connection_t *connection() const { return conn_; }
+    // Installs the filter the pump calls first (nullptr: none).
+    void setFilter(EventFilter *filter) { filter_ = filter; }
+
 private:
     friend class EventTranslator;
     void internAtoms();
@@ -170,6 +185,7 @@ private:
     bool hasInputShapes();
 
     xcb_connection_t *conn_ = nullptr;
+    std::atomic<EventFilter *> filter_{nullptr}; // the window manager's, when this process is one
     std::once_flag shapeChecked_;
     bool inputShapes_ = false;
     std::string name_;

@@ -262,6 +262,13 @@ void Display::ungrabKeyboard()
     xcb_flush(conn_);
 }
 
+std::optional<std::string> Display::windowManagerName()
+{
+    auto check = getCardinals(root_, atoms_.NET_SUPPORTING_WM_CHECK);
+    if (!check || check->empty() || !exists((*check)[0])) return std::nullopt;
+    return getString((*check)[0], atoms_.NET_WM_NAME).value_or(std::string());
+}
+
 bool Display::windowManagerRunning()
 {
     auto check = getCardinals(root_, atoms_.NET_SUPPORTING_WM_CHECK);

@@ -308,6 +308,7 @@ void Display::translate(void *generic, EventSink *sink)
 {
     static constexpr auto handlers = EventTranslator::table();
     auto *ev = static_cast<const xcb_generic_event_t *>(generic);
+    if (EventFilter *f = filter_; f && f->filter(ev)) return;
     EventTranslator::Handler handler = handlers[ev->response_type & 0x7f];
     if (!handler) {
         if (clipboard_) clipboard_->handleEvent(ev); // selection events are answered here

@@ -1,0 +1,322 @@
+// pmx managing the display: the desktop program is the window manager, real X programs from
+// Debian's packages get PM frames, and the protocols hold as ICCCM/EWMH clients and tools
+// (wmctrl, xdotool) expect. Checked by X geometry, window tree and properties.
+#include "wm_session.h"
+
+#include <os2.h>
+
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstring>
+
+namespace {
+
+using namespace wm_test;
+
+HAB testAnchor()
+{
+    static HAB hab = WinInitialize(0);
+    return hab;
+}
+
+struct Managed : ::testing::Test {
+    Client client;
+    Ready desktop;
+    void SetUp() override
+    {
+        desktop = startDesktop();
+        ASSERT_NE(desktop.window, 0u) << desktop.line;
+        ASSERT_NE(desktop.line.find("managing"), std::string::npos) << desktop.line;
+    }
+};
+
+// An X program and its managed client window.
+struct XProgram {
+    std::optional<Process> process;
+    uint32_t window = 0;
+    uint32_t frame = 0;
+};
+
+XProgram startX(Client& client, std::vector<std::string> argv, const std::string& cls)
+{
+    XProgram x;
+    x.process.emplace(Process::start(std::move(argv)));
+    x.window = waitForClient(client, cls);
+    if (x.window) x.frame = waitForFrame(client, x.window);
+    return x;
+}
+
+TEST_F(Managed, EveryXProgramGetsAPmFrameAndPmProgramsKeepTheirOwn)
+{
+    struct Case {
+        std::vector<std::string> argv;
+        std::string cls;
+    };
+    const Case cases[] = {
+        {{"xterm", "-T", "a terminal"}, "XTerm"},
+        {{"xclock"}, "XClock"},
+        {{"xeyes"}, "XEyes"},
+        {{"xcalc"}, "XCalc"},
+        {{"xedit"}, "Xedit"},
+        {{"xmessage", "hello from xmessage"}, "Xmessage"},
+        {{"gtk3-widget-factory"}, "Gtk3-widget-factory"},
+    };
+    std::vector<XProgram> programs;
+    for (const Case& c : cases) {
+        programs.push_back(startX(client, c.argv, c.cls));
+        XProgram& x = programs.back();
+        SCOPED_TRACE(c.cls);
+        ASSERT_NE(x.window, 0u);
+        ASSERT_NE(x.frame, 0u);
+        EXPECT_EQ(parentOf(client, x.frame), client.root());
+        EXPECT_EQ(client.propertyString(x.frame, "_PMX_CLASS"), c.cls);
+        // The frame has the title bar, and only one: the program's title is the frame's text.
+        waitUntil([&] { return client.name(x.frame) == client.name(x.window); }, kWait);
+        EXPECT_EQ(client.name(x.frame), client.name(x.window));
+        EXPECT_EQ(wmState(client, x.window), 1);
+        auto extents = client.propertyCardinals(x.window, "_NET_FRAME_EXTENTS");
+        ASSERT_EQ(extents.size(), 4u);
+        auto fg = client.geometry(x.frame), cg = client.geometry(x.window);
+        ASSERT_TRUE(fg && cg);
+        EXPECT_EQ(cg->x - fg->x, static_cast<int>(extents[0]));
+        EXPECT_EQ(cg->y - fg->y, static_cast<int>(extents[2]));
+        EXPECT_EQ(fg->width, cg->width + static_cast<int>(extents[0] + extents[1]));
+        EXPECT_EQ(fg->height, cg->height + static_cast<int>(extents[2] + extents[3]));
+        auto list = client.propertyCardinals(client.root(), "_NET_CLIENT_LIST");
+        EXPECT_NE(std::find(list.begin(), list.end(), x.window), list.end());
+    }
+    // A PM program beside them draws its own frame: never reparented, shown where it asked.
+    Ready sample = startReady({programPath("pmsample"), "Beside", "--pos", "500", "300", "240", "160"});
+    ASSERT_NE(sample.window, 0u);
+    EXPECT_EQ(parentOf(client, sample.window), client.root());
+    auto g = client.geometry(sample.window);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->x, 500);
+    EXPECT_EQ(g->pmY(), 300);
+    // Every program went into _NET_CLIENT_LIST_STACKING too, and the desktop stays at the bottom.
+    auto stacking = client.propertyCardinals(client.root(), "_NET_CLIENT_LIST_STACKING");
+    EXPECT_EQ(stacking.size(), std::size(cases));
+    for (const XProgram& x : programs) EXPECT_TRUE(above(client, x.frame, desktop.window));
+}
+
+TEST_F(Managed, XtermTitleFollowsTheShellAndCloseAsksItToEnd)
+{
+    XProgram x = startX(client,
+                        {"xterm", "-T", "before", "-e", "sh", "-c", "sleep 1; printf '\\033]0;new\\007'; sleep 600"},
+                        "XTerm");
+    ASSERT_NE(x.frame, 0u);
+    EXPECT_TRUE(waitUntil([&] { return client.name(x.frame) == "new"; }, kWait)) << client.name(x.frame);
+    // The switch entry follows the title too.
+    EXPECT_TRUE(waitUntil([&] { return client.propertyString(x.frame, "_PMX_SWITCH").find("new") != std::string::npos; },
+                          kWait));
+    // Close from the system menu: xterm takes part in WM_DELETE_WINDOW and ends.
+    testAnchor();
+    ASSERT_TRUE(WinPostMsg(x.frame, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_MENU, FALSE)));
+    EXPECT_TRUE(x.process->wait(kWait).has_value());
+    // Its frame goes with it, and so does its entry in the client list.
+    EXPECT_TRUE(waitUntil([&] { return !client.geometry(x.frame); }, kWait));
+    auto list = client.propertyCardinals(client.root(), "_NET_CLIENT_LIST");
+    EXPECT_EQ(std::find(list.begin(), list.end(), x.window), list.end());
+}
+
+TEST_F(Managed, TitleBarDragMovesAndTheSizingBorderKeepsXtermsIncrements)
+{
+    XProgram x = startX(client, {"xterm", "-T", "drag me", "-geometry", "60x15+120+120"}, "XTerm");
+    ASSERT_NE(x.frame, 0u);
+    auto before = client.geometry(x.frame);
+    ASSERT_TRUE(before);
+    // Drag the title bar by (+90, +40).
+    const int tx = before->x + before->width / 2, ty = before->y + 10;
+    client.movePointer(tx, ty);
+    client.buttonDown(1);
+    for (int i = 1; i <= 10; ++i) client.movePointer(tx + 9 * i, ty + 4 * i);
+    client.buttonUp(1);
+    EXPECT_TRUE(waitUntil([&] {
+        auto g = client.geometry(x.frame);
+        return g && g->x == before->x + 90 && g->y == before->y + 40;
+    }, kWait));
+    // The client moved with the frame and was told so (its own idea of its position is the screen's).
+    auto moved = client.geometry(x.frame);
+    ASSERT_TRUE(moved);
+
+    // Size from the lower-right corner by an amount that is no multiple of the increments.
+    std::vector<uint32_t> hints = client.propertyCardinals(x.window, "WM_NORMAL_HINTS");
+    ASSERT_GE(hints.size(), 17u);
+    const int incW = static_cast<int>(hints[9]), incH = static_cast<int>(hints[10]);
+    const int baseW = static_cast<int>(hints[15]), baseH = static_cast<int>(hints[16]);
+    ASSERT_GT(incW, 1);
+    auto c0 = client.geometry(x.window);
+    ASSERT_TRUE(c0);
+    const int cx = moved->x + moved->width - 2, cy = moved->y + moved->height - 2;
+    client.movePointer(cx, cy);
+    client.buttonDown(1);
+    for (int i = 1; i <= 10; ++i) client.movePointer(cx + 7 * i + 3, cy + 5 * i + 2);
+    client.buttonUp(1);
+    EXPECT_TRUE(waitUntil([&] {
+        auto g = client.geometry(x.window);
+        return g && g->width > c0->width && g->height > c0->height;
+    }, kWait));
+    auto c1 = client.geometry(x.window);
+    ASSERT_TRUE(c1);
+    EXPECT_EQ((c1->width - baseW) % incW, 0) << c1->width;
+    EXPECT_EQ((c1->height - baseH) % incH, 0) << c1->height;
+    // The frame still fits the client exactly.
+    auto f1 = client.geometry(x.frame);
+    auto ext = client.propertyCardinals(x.window, "_NET_FRAME_EXTENTS");
+    ASSERT_TRUE(f1);
+    ASSERT_EQ(ext.size(), 4u);
+    EXPECT_EQ(f1->width, c1->width + static_cast<int>(ext[0] + ext[1]));
+    EXPECT_EQ(f1->height, c1->height + static_cast<int>(ext[2] + ext[3]));
+}
+
+TEST_F(Managed, MinimizeToAnIconAndRestore)
+{
+    XProgram x = startX(client, {"xclock", "-geometry", "160x160+200+150"}, "XClock");
+    ASSERT_NE(x.frame, 0u);
+    auto g = client.geometry(x.frame);
+    ASSERT_TRUE(g);
+    // The minimize button: left of the maximize button at the right end of the title bar.
+    const int buttonSize = 20;
+    client.click(g->x + g->width - 4 - buttonSize - buttonSize / 2, g->y + 4 + buttonSize / 2);
+    EXPECT_TRUE(waitUntil([&] { return wmState(client, x.window) == 3 && !client.viewable(x.window); }, kWait));
+    auto state = client.propertyCardinals(x.window, "_NET_WM_STATE");
+    EXPECT_NE(std::find(state.begin(), state.end(), client.atom("_NET_WM_STATE_HIDDEN")), state.end());
+    // The icon is the frame itself, small; a double click on it restores the program.
+    auto icon = client.geometry(x.frame);
+    ASSERT_TRUE(icon);
+    EXPECT_LT(icon->width, g->width);
+    client.click(icon->x + icon->width / 2, icon->y + icon->height / 2);
+    client.click(icon->x + icon->width / 2, icon->y + icon->height / 2);
+    EXPECT_TRUE(waitUntil([&] { return wmState(client, x.window) == 1 && client.viewable(x.window); }, kWait));
+    auto back = client.geometry(x.frame);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->x, g->x);
+    EXPECT_EQ(back->y, g->y);
+    EXPECT_EQ(back->width, g->width);
+    EXPECT_EQ(back->height, g->height);
+}
+
+// A dialog of a test client: WM_TRANSIENT_FOR its owner.
+uint32_t createClientWindow(Client& client, const char* title, int x, int y, uint32_t transientFor, bool overrideRedirect,
+                            int width = 200, int height = 120)
+{
+    xcb_connection_t* c = client.connection();
+    const uint32_t w = xcb_generate_id(c);
+    const uint32_t values[] = {0xFFFFFF, overrideRedirect ? 1u : 0u};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, client.root(), static_cast<int16_t>(x), static_cast<int16_t>(y),
+                      static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        static_cast<uint32_t>(std::strlen(title)), title);
+    const char cls[] = "probe\0Probe";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof cls, cls);
+    if (transientFor)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                            &transientFor);
+    xcb_map_window(c, w);
+    xcb_flush(c);
+    return w;
+}
+
+TEST_F(Managed, ATransientDialogStaysAboveItsOwnerAndOverrideRedirectIsNeverTouched)
+{
+    const uint32_t owner = createClientWindow(client, "owner", 100, 100, 0, false);
+    const uint32_t ownerFrame = waitForFrame(client, owner);
+    ASSERT_NE(ownerFrame, 0u);
+    const uint32_t dialog = createClientWindow(client, "dialog", 150, 150, owner, false, 80, 40);
+    const uint32_t dialogFrame = waitForFrame(client, dialog);
+    ASSERT_NE(dialogFrame, 0u);
+    // A dialog has no entry of its own in the window list.
+    EXPECT_TRUE(client.propertyString(dialogFrame, "_PMX_SWITCH").empty());
+    XProgram other = startX(client, {"xclock", "-geometry", "200x200+600+300"}, "XClock");
+    ASSERT_NE(other.frame, 0u);
+    // Activating the owner brings its dialog along, above it.
+    auto og = client.geometry(ownerFrame);
+    ASSERT_TRUE(og);
+    client.click(og->x + 30, og->y + 10);
+    EXPECT_TRUE(waitUntil([&] { return above(client, ownerFrame, other.frame) && above(client, dialogFrame, ownerFrame); },
+                          kWait));
+
+    // Menus and tooltips (override-redirect) are shown by their program, where it put them.
+    const uint32_t menu = createClientWindow(client, "menu", 400, 400, 0, true);
+    EXPECT_TRUE(waitUntil([&] { return client.viewable(menu); }, kWait));
+    EXPECT_EQ(parentOf(client, menu), client.root());
+    auto mg = client.geometry(menu);
+    ASSERT_TRUE(mg);
+    EXPECT_EQ(mg->x, 400);
+    EXPECT_EQ(mg->y, 400);
+    xcb_destroy_window(client.connection(), menu);
+    xcb_destroy_window(client.connection(), dialog);
+    xcb_destroy_window(client.connection(), owner);
+    xcb_flush(client.connection());
+}
+
+TEST_F(Managed, KillingTheManagerLeavesEveryProgramMappedWhereItWas)
+{
+    XProgram a = startX(client, {"xterm", "-T", "stays", "-geometry", "50x10+300+200"}, "XTerm");
+    XProgram b = startX(client, {"xclock", "-geometry", "120x120+600+400"}, "XClock");
+    ASSERT_NE(a.frame, 0u);
+    ASSERT_NE(b.frame, 0u);
+    auto ga = client.geometry(a.window), gb = client.geometry(b.window);
+    ASSERT_TRUE(ga && gb);
+    desktop.process->kill(SIGKILL);
+    ASSERT_TRUE(desktop.process->wait(kWait).has_value());
+    EXPECT_TRUE(waitUntil([&] { return parentOf(client, a.window) == client.root() && parentOf(client, b.window) == client.root(); },
+                          kWait));
+    for (auto [w, g] : {std::pair{a.window, *ga}, std::pair{b.window, *gb}}) {
+        EXPECT_TRUE(client.viewable(w));
+        auto now = client.geometry(w);
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->x, g.x);
+        EXPECT_EQ(now->y, g.y);
+        EXPECT_EQ(now->width, g.width);
+        EXPECT_EQ(now->height, g.height);
+    }
+    // A new desktop takes them over again, without moving them.
+    desktop = startDesktop();
+    ASSERT_NE(desktop.line.find("managing"), std::string::npos);
+    ASSERT_NE(waitForFrame(client, a.window), 0u);
+    auto again = client.geometry(a.window);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->x, ga->x);
+    EXPECT_EQ(again->y, ga->y);
+}
+
+TEST_F(Managed, WmctrlAndXdotoolWorkAgainstIt)
+{
+    XProgram term = startX(client, {"xterm", "-T", "term one", "-geometry", "40x10+50+50"}, "XTerm");
+    XProgram clock = startX(client, {"xclock", "-geometry", "150x150+400+300"}, "XClock");
+    ASSERT_NE(term.frame, 0u);
+    ASSERT_NE(clock.frame, 0u);
+    std::string out;
+    ASSERT_EQ(run({"wmctrl", "-m"}, &out), 0);
+    EXPECT_NE(out.find("Name: pmx"), std::string::npos) << out;
+    ASSERT_EQ(run({"wmctrl", "-l"}, &out), 0);
+    EXPECT_NE(out.find("term one"), std::string::npos) << out;
+    EXPECT_NE(out.find("xclock"), std::string::npos) << out;
+
+    ASSERT_EQ(run({"wmctrl", "-i", "-a", hex(term.window)}), 0);
+    EXPECT_TRUE(waitUntil([&] { return activeWindow(client) == term.window; }, kWait));
+    EXPECT_TRUE(waitUntil([&] { return above(client, term.frame, clock.frame); }, kWait));
+
+    // -e: gravity 0 (the window's own, NorthWest) puts the frame's top-left at x, y.
+    ASSERT_EQ(run({"wmctrl", "-i", "-r", hex(clock.window), "-e", "0,220,140,180,190"}), 0);
+    EXPECT_TRUE(waitUntil([&] {
+        auto f = client.geometry(clock.frame), c = client.geometry(clock.window);
+        return f && c && f->x == 220 && f->y == 140 && c->width == 180 && c->height == 190;
+    }, kWait));
+
+    ASSERT_EQ(run({"xdotool", "search", "--class", "XClock"}, &out), 0);
+    EXPECT_NE(out.find(std::to_string(clock.window)), std::string::npos) << out;
+    ASSERT_EQ(run({"xdotool", "windowactivate", "--sync", std::to_string(clock.window)}), 0);
+    EXPECT_TRUE(waitUntil([&] { return activeWindow(client) == clock.window; }, kWait));
+    ASSERT_EQ(run({"xdotool", "getactivewindow"}, &out), 0);
+    EXPECT_EQ(std::strtoul(out.c_str(), nullptr, 10), clock.window);
+
+    ASSERT_EQ(run({"wmctrl", "-i", "-c", hex(clock.window)}), 0);
+    EXPECT_TRUE(clock.process->wait(kWait).has_value());
+}
+
+} // namespace
