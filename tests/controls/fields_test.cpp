@@ -285,6 +285,10 @@ TEST_F(ControlsInput, ComboBoxesDropDownAndStepByKeys)
     // Its button drops its list.
     probe.clickAt("230", -8, 8);
     EXPECT_TRUE(waitUntil([&] { return client.viewable(probe.window("230.list")); }));
+    // The dropped list shows its items on white.
+    auto dropped = client.geometry(probe.window("230.list"));
+    ASSERT_TRUE(dropped);
+    EXPECT_TRUE(waitUntil([&] { return client.pixel(dropped->x + dropped->width / 2, dropped->y + dropped->height - 6) == 0xFFFFFF; }));
     client.screenshot(std::string(PMX_BIN_DIR) + "/combobox.png");
     client.key(XK_Escape);
     EXPECT_TRUE(waitUntil([&] { return !client.viewable(probe.window("230.list")); }));
