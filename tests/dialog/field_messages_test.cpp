@@ -147,6 +147,15 @@ TEST_F(ControlMessages, EntryFieldLimitSelectionAndClear)
     EXPECT_FALSE(sendp(field, EM_CLEAR));
     EXPECT_EQ(text(field), "hlo");
 
+    // The text is the window's X name too, as every window's is, but a password's is not.
+    pmx::testing::Client client;
+    EXPECT_EQ(client.name(field), "hlo");
+    HWND password = add(WC_ENTRYFIELD, "secret", ES_UNREADABLE, 7, 20);
+    EXPECT_EQ(text(password), "secret");
+    EXPECT_EQ(client.name(password), "");
+    WinSetWindowText(password, (PSZ) "other");
+    EXPECT_EQ(client.name(password), "");
+
     // A limit from the creator's ENTRYFDATA.
     ENTRYFDATA data{};
     data.cb = sizeof data;

@@ -132,6 +132,20 @@ void keepCursorVisible(HWND hwnd, Field &f)
 
 void repaint(HWND hwnd) { WinInvalidateRect(hwnd, nullptr, FALSE); }
 
+// The text changed: shown anew, mirrored to the window's X name as every window's text is (so
+// other processes can query it), except a password's (ES_UNREADABLE), and the owner told.
+void textChanged(HWND hwnd, Field &f)
+{
+    f.changed = true;
+    repaint(hwnd);
+    win::Runtime &rt = win::Runtime::get();
+    if (rt.connected()) {
+        rt.display().setTitle(hwnd, (styleOf(hwnd) & ES_UNREADABLE) ? std::string() : f.text);
+        rt.display().flush();
+    }
+    notifyOwner(hwnd, EN_CHANGE);
+}
+
 void restartBlink(HWND hwnd, Field &f)
 {
     f.caretShown = true;
@@ -165,11 +179,9 @@ bool replaceSelection(HWND hwnd, Field &f, const std::string &insert, bool overw
     }
     f.text.replace(from, to - from, kept);
     f.anchor = f.cursor = from + kept.size();
-    f.changed = true;
     keepCursorVisible(hwnd, f);
     restartBlink(hwnd, f);
-    repaint(hwnd);
-    notifyOwner(hwnd, EN_CHANGE);
+    textChanged(hwnd, f);
     if (!fits) notifyOwner(hwnd, EN_OVERFLOW);
     return fits;
 }
@@ -181,9 +193,10 @@ bool clearSelection(HWND hwnd, Field &f)
     return true;
 }
 
-void copySelection(Field &f)
+void copySelection(HWND hwnd, Field &f)
 {
-    if (selMin(f) == selMax(f)) return;
+    // A password does not leave its field.
+    if (selMin(f) == selMax(f) || (styleOf(hwnd) & ES_UNREADABLE)) return;
     win::Runtime &rt = win::Runtime::get();
     if (rt.connected()) rt.display().setClipboardText(rt.objectHolder(), utf8FromPm(f.text.substr(selMin(f), selMax(f) - selMin(f))));
 }
@@ -243,9 +256,7 @@ void setText(HWND hwnd, Field &f, const char *text, size_t length)
     f.text.assign(text, std::min(length, f.limit));
     f.anchor = f.cursor = 0;
     f.first = 0;
-    f.changed = true;
-    repaint(hwnd);
-    notifyOwner(hwnd, EN_CHANGE);
+    textChanged(hwnd, f);
 }
 
 // ---- drawing ----
@@ -349,7 +360,7 @@ bool handleChar(HWND hwnd, Field &f, MPARAM mp1, MPARAM mp2)
         return true;
     case VK_DELETE:
         if (shift) { // cut
-            copySelection(f);
+            copySelection(hwnd, f);
             if (!ro) clearSelection(hwnd, f);
             return true;
         }
@@ -360,7 +371,7 @@ bool handleChar(HWND hwnd, Field &f, MPARAM mp1, MPARAM mp2)
         }
         return true;
     case VK_INSERT:
-        if (ctrl) copySelection(f);
+        if (ctrl) copySelection(hwnd, f);
         else if (shift) { if (!ro) paste(hwnd, f); }
         else {
             f.insertMode = !f.insertMode;
@@ -372,9 +383,9 @@ bool handleChar(HWND hwnd, Field &f, MPARAM mp1, MPARAM mp2)
     }
     if (ctrl && chr) {
         switch (chr | 0x20) {
-        case 'c': copySelection(f); return true;
+        case 'c': copySelection(hwnd, f); return true;
         case 'x':
-            copySelection(f);
+            copySelection(hwnd, f);
             if (!ro) clearSelection(hwnd, f);
             return true;
         case 'v':
@@ -415,6 +426,8 @@ MRESULT EXPENTRY entryFieldWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             }
         }
         if (f->text.size() > f->limit) f->text.resize(f->limit);
+        if (win::Runtime::get().connected() && (styleOf(hwnd) & ES_UNREADABLE))
+            win::Runtime::get().display().setTitle(hwnd, std::string());
         f->anchor = std::min(f->anchor, f->text.size());
         f->cursor = std::min(f->cursor, f->text.size());
         // The margin lies around the rectangle the creator gave.
@@ -550,18 +563,16 @@ MRESULT EXPENTRY entryFieldWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             f->text.resize(f->limit);
             f->anchor = std::min(f->anchor, f->limit);
             f->cursor = std::min(f->cursor, f->limit);
-            f->changed = true;
             keepCursorVisible(hwnd, *f);
-            repaint(hwnd);
-            notifyOwner(hwnd, EN_CHANGE);
+            textChanged(hwnd, *f);
         }
         return MRFROMLONG(TRUE);
     }
     case EM_CUT:
-        copySelection(*f);
+        copySelection(hwnd, *f);
         return MRFROMLONG(!readOnly(hwnd) && clearSelection(hwnd, *f));
     case EM_COPY:
-        copySelection(*f);
+        copySelection(hwnd, *f);
         return MRFROMLONG(selMin(*f) != selMax(*f));
     case EM_CLEAR:
         return MRFROMLONG(!readOnly(hwnd) && clearSelection(hwnd, *f));
