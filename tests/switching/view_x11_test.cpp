@@ -13,12 +13,14 @@
 #include "shared/switchcmd.h"
 #include "state/state.h"
 #include "switching/recovery.h"
+#include "switching/viewrecord.h"
 #include "../startup/program_pm.h"
 
 #include <poll.h>
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <random>
 #include <set>
@@ -344,10 +346,8 @@ TEST(ViewAndWindows, PagerKilledDuringADeskChangeLosesNoWindow)
     // How many kills tore a change (windows on both sides of it) depends on the machine.
     std::printf("%d of %zu changes torn by the kill\n", torn, std::size(moments));
 
-    // Recover: every window on the screen, each at its home position; the view stays.
-    hwndFrame = pager.frame;
-    EXPECT_TRUE(recoverAllWindows());
-    hwndFrame = NULLHANDLE;
+    // Recover windows: every window on the screen, each at its home position; the view stays.
+    ASSERT_TRUE(pager.post(WM_COMMAND, MPFROMSHORT(IDM_RECOVER)));
     EXPECT_TRUE(waitUntil([&] {
         for (const XWindow &w : windows) {
             const PmRect r = placeFor(w, at);
@@ -365,6 +365,94 @@ TEST(ViewAndWindows, PagerKilledDuringADeskChangeLosesNoWindow)
     }
     PagerView view(client, pager.clientWindow);
     EXPECT_TRUE(waitUntil([&] { return deskShown(view) == std::optional<Desk>(at); }));
+}
+
+// A record of the view on this 1024 by 768 screen, as a pager writes it.
+VIEWRECORD viewRecordOf(ULONG state, LONG viewX, LONG viewY)
+{
+    VIEWRECORD record{};
+    record.version = VIEWRECORDVERSION;
+    record.state = state;
+    record.screenCx = screenW;
+    record.screenCy = screenH;
+    record.viewX = viewX;
+    record.viewY = viewY;
+    return record;
+}
+
+// What a restarted pager reads back from the display is what any client may have written:
+// it is believed only when every part fits the screen and the desk grid of the settings.
+TEST(ViewRecord, OnlyARecordThatFitsTheScreenAndTheGridIsBelieved)
+{
+    initPm();
+    loadDefaults();  // 3 by 3 desks of the 1024 by 768 screen
+    struct Case {
+        const char *what;
+        std::function<void(VIEWRECORD &, ULONG &)> change;
+        bool believed;
+    };
+    const Case cases[] = {
+        {"steady on the middle desk", [](VIEWRECORD &, ULONG &) {}, true},
+        {"a change under way", [](VIEWRECORD &r, ULONG &cb) { r.state = VIEW_MOVING; r.dx = -1024; r.dy = 768;
+                                                             r.count = 2; cb += 2 * sizeof(VIEWWINDOW); }, true},
+        {"a view between desks", [](VIEWRECORD &r, ULONG &) { r.viewX = 1500; r.viewY = 1; }, true},
+        {"the far corner", [](VIEWRECORD &r, ULONG &) { r.viewX = 2048; r.viewY = 1536; }, true},
+        {"one byte short", [](VIEWRECORD &, ULONG &cb) { cb -= 1; }, false},
+        {"no more than a version", [](VIEWRECORD &, ULONG &cb) { cb = 4; }, false},
+        {"a byte beyond the windows", [](VIEWRECORD &, ULONG &cb) { cb += 1; }, false},
+        {"more windows than stored", [](VIEWRECORD &r, ULONG &) { r.state = VIEW_MOVING; r.count = 3; }, false},
+        {"more windows than a change has", [](VIEWRECORD &r, ULONG &) { r.state = VIEW_MOVING; r.count = 257; }, false},
+        {"another version", [](VIEWRECORD &r, ULONG &) { r.version = 2; }, false},
+        {"an unknown state", [](VIEWRECORD &r, ULONG &) { r.state = 7; }, false},
+        {"steady with an offset", [](VIEWRECORD &r, ULONG &) { r.dx = 1024; }, false},
+        {"steady with windows", [](VIEWRECORD &r, ULONG &cb) { r.count = 1; cb += sizeof(VIEWWINDOW); }, false},
+        {"another screen", [](VIEWRECORD &r, ULONG &) { r.screenCx = 800; }, false},
+        {"right of the last column", [](VIEWRECORD &r, ULONG &) { r.viewX = 2049; }, false},
+        {"above the top row", [](VIEWRECORD &r, ULONG &) { r.viewY = -1; }, false},
+        {"a change that leaves the desktop", [](VIEWRECORD &r, ULONG &) { r.state = VIEW_MOVING; r.dx = -2048; }, false},
+        {"an offset that would overflow", [](VIEWRECORD &r, ULONG &) { r.state = VIEW_MOVING; r.dx = INT32_MIN; }, false},
+    };
+    for (const Case &c : cases) {
+        VIEWRECORD record = viewRecordOf(VIEW_STEADY, 1024, 768);
+        ULONG cb = VIEWRECORDHEADER;
+        c.change(record, cb);
+        ASSERT_TRUE(PrfWriteProfileData(HINI_USERPROFILE, "Zevrindo", "View", &record, cb)) << c.what;
+        VIEWRECORD read;
+        EXPECT_EQ(readViewRecord(&read), BOOL(c.believed)) << c.what;
+    }
+    // With fewer desks the same view lies outside the virtual desktop.
+    const VIEWRECORD record = viewRecordOf(VIEW_STEADY, 2048, 0);
+    ASSERT_TRUE(PrfWriteProfileData(HINI_USERPROFILE, "Zevrindo", "View", (PVOID)&record, VIEWRECORDHEADER));
+    VIEWRECORD read;
+    EXPECT_TRUE(readViewRecord(&read));
+    Settings.X_Desktops = 2;
+    EXPECT_FALSE(readViewRecord(&read));
+}
+
+// A record that does not hold together is ignored: the pager starts on its start desk and moves
+// no window for it.
+TEST(ViewAndWindows, ARecordThatDoesNotHoldTogetherMovesNothing)
+{
+    initPm();
+    loadDefaults();
+    Client client;
+    const std::vector<XWindow> windows = spreadWindows(client, 6, 160, 120);
+    ASSERT_TRUE(waitUntil([&] { return allPlacedFor(client, windows, {0, 0}); }));
+    VIEWRECORD record = viewRecordOf(VIEW_MOVING, 1024, 0);
+    record.dx = 5000;  // beyond the virtual desktop
+    record.count = 6;
+    for (int i = 0; i < 6; i++)
+        record.windows[i] = VIEWWINDOW{windows[i].id, windows[i].x, windows[i].y};
+    ASSERT_TRUE(PrfWriteProfileData(HINI_USERPROFILE, "Zevrindo", "View", &record,
+                                    ULONG(VIEWRECORDHEADER + 6 * sizeof(VIEWWINDOW))));
+    RunningPager pager;
+    ASSERT_TRUE(pager.start(client, viewConfig()));
+    PagerView view(client, pager.clientWindow);
+    EXPECT_TRUE(waitUntil([&] { return deskShown(view) == std::optional<Desk>(Desk{0, 0}); }));
+    EXPECT_TRUE(allPlacedFor(client, windows, {0, 0}));
+    // It took its own record instead: a steady view on the start desk.
+    VIEWRECORD read;
+    EXPECT_TRUE(waitUntil([&] { return readViewRecord(&read) && read.state == VIEW_STEADY && read.viewX == 0; }));
 }
 
 }  // namespace
