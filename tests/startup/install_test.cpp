@@ -5,6 +5,9 @@
 // and libpmx through its run path (no LD_LIBRARY_PATH); a hotkey typed in an installed sample
 // program changes the desk. A PM program of someone else's builds on the installed pmx through
 // its CMake package, resources included.
+#define INCL_WIN
+#include <os2.h>
+
 #include "program_run.h"
 
 #include <X11/keysym.h>
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <csignal>
 #include <unistd.h>
 
 using namespace pmx::testing;
@@ -121,6 +125,53 @@ TEST_F(Install, AProgramBuildsOnTheInstalledPmx)
     Process hello = Process::start({build.path + "/hello"}, {{"LD_LIBRARY_PATH", std::nullopt}});
     EXPECT_EQ(hello.wait(30000), 0) << hello.stderrText();
     EXPECT_EQ(hello.stdoutText(), "Hello from an installed pmx\n");
+}
+
+// The process running the program at path, or 0.
+pid_t processOf(const std::string &path)
+{
+    for (const auto &entry : fs::directory_iterator("/proc")) {
+        std::error_code ec;
+        const fs::path exe = fs::read_symlink(entry.path() / "exe", ec);
+        if (!ec && exe == path)
+            return static_cast<pid_t>(std::stol(entry.path().filename().string()));
+    }
+    return 0;
+}
+
+// The X session command: the desktop, then Zevrindo; a killed pager comes back, Quit ends
+// the session and the desktop with it.
+TEST_F(Install, TheSessionCommandRunsTheDesktopAndZevrindoUntilQuit)
+{
+    TempDir home;
+    const std::string bin = prefix->path + "/bin";
+    ASSERT_TRUE(fs::exists(bin + "/zevrindo-session"));
+    ASSERT_TRUE(fs::exists(prefix->path + "/share/xsessions/zevrindo.desktop"));
+    Client client;
+    Process session = Process::start({bin + "/zevrindo-session"},
+                                     {{"XDG_CONFIG_HOME", home.path + "/config"}, {"HOME", home.path},
+                                      {"LD_LIBRARY_PATH", std::nullopt}},
+                                     home.path);
+    ASSERT_NE(client.waitForWindow("Desktop"), 0u) << session.stderrText();
+    ASSERT_TRUE(answerBox(client, "About Zevrindo")) << session.stderrText();
+    ASSERT_TRUE(answerBox(client, "New INI file created\nConfigure settings through the notebook"));
+    const uint32_t first = waitForPagerFrame(client);
+    ASSERT_NE(first, 0u) << session.stderrText();
+
+    const pid_t pager = processOf(bin + "/Zevrindo");
+    ASSERT_GT(pager, 0);
+    ASSERT_EQ(::kill(pager, SIGKILL), 0);
+    uint32_t second = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        second = waitForPagerFrame(client, 100);
+        return second != 0 && second != first && client.viewable(second);
+    }, 20000)) << "the pager was not started again: " << session.stderrText();
+
+    const HAB hab = WinInitialize(0);
+    ASSERT_NE(WinCreateMsgQueue(hab, 0), NULLHANDLE);
+    ASSERT_TRUE(WinPostMsg(pagerClientOf(client, second), WM_CLOSE, 0, 0));
+    EXPECT_EQ(session.wait(20000), 0) << session.stderrText();
+    EXPECT_TRUE(waitUntil([&] { return client.findWindows("Desktop").empty(); })) << "the desktop stays";
 }
 
 } // namespace

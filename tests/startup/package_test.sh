@@ -11,7 +11,7 @@ files=$(dpkg-deb -c "$deb" | awk '{print $6}')
 fail=0
 for f in ./usr/bin/Zevrindo ./usr/bin/pmdesktop ./usr/bin/pmsample ./usr/bin/pmxrc ./usr/lib/libpmx.so \
          ./usr/lib/pmx/zevrindo.so ./usr/include/pmx/os2.h ./usr/lib/cmake/pmx/pmxConfig.cmake \
-         ./usr/share/man/man1/Zevrindo.1; do
+         ./usr/share/man/man1/Zevrindo.1 ./usr/bin/zevrindo-session ./usr/share/xsessions/zevrindo.desktop; do
   grep -qxF "$f" <<<"$files" || { echo "missing from the package: $f"; fail=1; }
 done
 if grep -E '^\./(tmp|work|root|home)/|/build/' <<<"$files"; then echo "files from the build machine in the package"; fail=1; fi
