@@ -113,6 +113,29 @@ TEST_F(DeskMoveTest, CommandsMoveExactlyTheMovableWindowsInOrder)
     expectOffsets(-1024, 0, "jump to the top row, middle column");
 }
 
+// The pager's own orders cannot come from outside: a posted SC_QUIT does not end the switch
+// worker, and window reports that name the pager's own client, a window of no program, or
+// hundreds of made-up handles change nothing in the table: the pager's client stays in its
+// frame and the real windows keep moving with the view.
+TEST_F(DeskMoveTest, PostedOrdersOfThePagerItselfChangeNothing)
+{
+    ASSERT_TRUE(writeCommand(MAKESWITCHCMD(SC_QUIT, 0, 0)));
+    ASSERT_TRUE(WinPostMsg(pagerClientWindow, UM_WINDOWLIFE, MPFROMHWND(pagerClientWindow), MPFROMLONG(1)));
+    ASSERT_TRUE(WinPostMsg(pagerClientWindow, UM_WINDOWLIFE, MPFROMHWND(pagerFrame), MPFROMLONG(1)));
+    for (ULONG i = 0; i < 300; ++i)
+        ASSERT_TRUE(WinPostMsg(pagerClientWindow, UM_WINDOWLIFE, MPFROMHWND(0x7F000000u + i * 17), MPFROMLONG(1)));
+    const auto clientBefore = client.geometry(pagerClientWindow);
+    ASSERT_TRUE(clientBefore);
+
+    ASSERT_TRUE(writeCommand(MAKESWITCHCMD(SC_ARROW, VK_RIGHT, VK_RIGHT)));
+    expectOffsets(-1024, 0, "one step right after the posted orders");
+    const auto clientAfter = client.geometry(pagerClientWindow);
+    ASSERT_TRUE(clientAfter);
+    EXPECT_EQ(clientAfter->x, clientBefore->x);
+    EXPECT_EQ(clientAfter->y, clientBefore->y);
+    EXPECT_TRUE(pager->process().running());
+}
+
 // The pointer held against the left edge for EdgePush polls pans one desk left and then
 // jumps next to the right edge.
 TEST(EdgePush, PointerHeldAtTheLeftEdgeChangesDesk)
