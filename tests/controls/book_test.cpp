@@ -141,8 +141,20 @@ TEST(SpinButton, ArrowsByMouseAndKeysStepAndWrapWithNotifications)
     ASSERT_TRUE(spin);
     // The arrows are at the right end: up above down.
     const int ax = spin->x + spin->width - 3;
+    // The field shows the value; the arrows are drawn beside it.
+    const int fieldW = spin->width - (spin->height * 3 / 5);
+    auto field = [&] { return inkIn(client, spin->x + 2, spin->y + 2, fieldW - 4, spin->height - 4); };
+    std::string three;
+    ASSERT_TRUE(waitUntil([&] { return !(three = field()).empty(); }));
+    EXPECT_FALSE(inkIn(client, spin->x + fieldW + 2, spin->y + 2, spin->width - fieldW - 4, spin->height / 2 - 3).empty());
     client.click(ax, spin->y + 3);
     EXPECT_TRUE(book.probe.waitFor("control 302 up 3")) << book.probe.out();
+    // With the focus elsewhere the field shows its new value in plain ink, then the focus back.
+    auto other = book.control(IDC_SPINY);
+    ASSERT_TRUE(other);
+    client.click(other->x + 3, other->y + other->height / 2);
+    EXPECT_TRUE(waitUntil([&] { std::string now = field(); return !now.empty() && now != three; })) << "4 is drawn";
+    client.click(spin->x + 3, spin->y + spin->height / 2);
     EXPECT_TRUE(book.probe.waitFor("control 302 endspin 3")) << book.probe.out();
     client.click(ax, spin->y + spin->height - 3);
     EXPECT_TRUE(book.probe.waitFor("control 302 down 2")) << book.probe.out();
@@ -270,6 +282,11 @@ TEST(Slider, DragTracksThenChangesAtRestSnappedAndKeysAndButtonsStep)
     arm = book.probe.lastLine("slider 356");
     ASSERT_EQ(arm.size(), 8u);
     EXPECT_EQ(std::stoi(arm[6]), expected * range / 31) << "the arm stands on its increment";
+    // It is drawn there: the groove down its middle, dark then light; the shaft where it was.
+    const int armX = std::stoi(arm[2]), armY = std::stoi(arm[3]);
+    EXPECT_TRUE(waitUntil([&] { return client.pixel(armX - 1, armY) == 0x808080 && client.pixel(armX, armY) == 0xFFFFFF; }))
+        << std::hex << client.pixel(armX - 1, armY) << " " << client.pixel(armX, armY);
+    EXPECT_NE(client.pixel(x, y), 0xFFFFFFu) << "no arm left behind";
     ASSERT_TRUE(book.focusOn(IDC_PRIORITY));
 
     // Keys and the buttons at the right end step one increment, Home and End go to the ends.

@@ -54,11 +54,14 @@ protected:
     static inline HAB hab = 0;
     static inline HMQ hmq = 0;
     HWND owner = 0;
+    // Called with each WM_CONTROL before it is recorded, for tests that look at its mp2.
+    static inline void (*onControl)(USHORT id, USHORT code, MPARAM mp2) = nullptr;
 
 private:
     static MRESULT EXPENTRY ownerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     {
         if (msg == WM_CONTROL) {
+            if (onControl) onControl(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), mp2);
             notifications().emplace_back(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
             return 0;
         }

@@ -32,6 +32,7 @@ struct Slider {
     LONG increments = 2;       // scale 1
     LONG spacing = 0;          // pels between increments, 0: from the shaft's length
     LONG armPels = 0;          // the arm's distance from home, 0..range
+    LONG range = -1;           // the range armPels is measured in
     std::vector<USHORT> ticks; // tick lengths, one per increment
     std::map<LONG, std::string> scaleText;
     // Set by SLM_SETSLIDERINFO: along and across the shaft.
@@ -143,9 +144,21 @@ RECTL armRect(HWND hwnd, const Slider &s, const Geometry &g)
 
 LONG currentIncrement(HWND hwnd, const Slider &s) { return incrementAt(s, geometryOf(hwnd, s), s.armPels); }
 
+// The arm keeps its place on the scale when the shaft's length changes.
+void keepArmOnScale(HWND hwnd, Slider &s)
+{
+    const Geometry g = geometryOf(hwnd, s);
+    if (s.range == g.range) return;
+    s.armPels = s.range > 0 ? static_cast<LONG>((static_cast<long long>(s.armPels) * g.range * 2 + s.range) / (2 * s.range)) : 0;
+    s.armPels = std::clamp<LONG>(s.armPels, 0, g.range);
+    s.range = g.range;
+    if (styleOf(hwnd) & SLS_SNAPTOINCREMENT) s.armPels = pelsOf(s, g, incrementAt(s, g, s.armPels));
+}
+
 // Moves the arm; true when it moved.
 bool placeArm(HWND hwnd, Slider &s, LONG pels)
 {
+    keepArmOnScale(hwnd, s);
     const Geometry g = geometryOf(hwnd, s);
     pels = std::clamp<LONG>(pels, 0, g.range);
     if (styleOf(hwnd) & SLS_SNAPTOINCREMENT) pels = pelsOf(s, g, incrementAt(s, g, pels));
@@ -331,9 +344,7 @@ MRESULT setSliderInfo(HWND hwnd, Slider &s, MPARAM mp1, MPARAM mp2)
     default:
         return MRFROMLONG(FALSE);
     }
-    // The arm keeps its increment when the shaft changes.
-    const LONG increment = currentIncrement(hwnd, s);
-    s.armPels = pelsOf(s, geometryOf(hwnd, s), increment);
+    keepArmOnScale(hwnd, s);
     WinInvalidateRect(hwnd, nullptr, FALSE);
     return MRFROMLONG(TRUE);
 }
@@ -372,6 +383,7 @@ MRESULT onCreate(HWND hwnd, MPARAM mp1)
         }
     }
     s->ticks.assign(static_cast<size_t>(s->increments), 0);
+    keepArmOnScale(hwnd, *s);
     return 0;
 }
 
@@ -390,12 +402,9 @@ MRESULT EXPENTRY sliderWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_PAINT:
         paintSlider(hwnd);
         return 0;
-    case WM_SIZE: {
-        // The arm stays on its increment.
-        const LONG increment = incrementAt(*s, geometryOf(hwnd, *s), s->armPels);
-        s->armPels = pelsOf(*s, geometryOf(hwnd, *s), increment);
+    case WM_SIZE:
+        keepArmOnScale(hwnd, *s);
         return 0;
-    }
     case WM_BUTTON1DOWN:
     case WM_BUTTON1DBLCLK:
         return buttonDown(hwnd, *s, mp1);
