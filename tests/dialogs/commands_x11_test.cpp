@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -379,7 +380,12 @@ TEST_F(Commands, NotebookOkWritesEveryControlBack)
     // arm comes to rest.
     ASSERT_TRUE(turnTo(kPriorityPage, 356));
     const Geometry slider = control(356), field = control(355);
-    const std::vector<uint32_t> shown = grab(client, field);
+    // The field as shown once the page has painted it (its white inside).
+    std::vector<uint32_t> shown;
+    ASSERT_TRUE(waitUntil([&] {
+        shown = grab(client, field);
+        return std::find(shown.begin(), shown.end(), 0xFFFFFFu) != shown.end();
+    }));
     client.movePointer(slider.x + 5, slider.y + slider.height / 2);
     client.buttonDown(1);
     const std::vector<uint32_t> armAtHome = grab(client, slider);
