@@ -1,13 +1,17 @@
 // The pager's commands, closing and dialogs for real: Zevrindo with its hook library on a private X
 // server beside PM sample programs and an xterm, driven through XTEST like a user: a right click
-// opens the popup menu, its mnemonics choose the commands, message boxes and dialogs are answered
-// with keys, and the tests watch the real windows, the process and the configuration file.
+// opens the popup menu, its mnemonics choose the commands, the notebook's pages and the Window
+// Information dialog are worked with the mouse and keys, message boxes are answered with keys,
+// and the tests watch the real windows, their pixels, the bell, the process and the
+// configuration file.
 #include "harness.h"
 #include "session.h"
 
 #include <os2.h>
 
 #include <X11/keysym.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <xcb/xcb.h>
 
@@ -19,6 +23,7 @@
 namespace {
 
 using namespace pager_test;
+namespace fs = std::filesystem;
 
 constexpr uint32_t kDesk = 0x000080;  // Dark Blue: a desk cell outside the view
 
@@ -177,13 +182,16 @@ protected:
         });
     }
 
-    // Moves the view one desk to the right by a click on that cell in the pager.
-    void viewRightDesk()
+    // Moves the view one desk to the right by a click on that cell in the pager; watched (Alpha
+    // unless given) moves from x by a screen width to the left.
+    void viewRightDesk(uint32_t watched = 0, int x0 = INT32_MIN)
     {
-        const int before = pmRect(client, alpha->frame)->x;
+        if (!watched)
+            watched = alpha->frame;
+        const int before = x0 != INT32_MIN ? x0 : pmRect(client, watched)->x;
         auto [x, y] = view->rootPoint(75, 100);
         client.click(x, y);
-        ASSERT_TRUE(waitUntil([&] { return pmRect(client, alpha->frame)->x == before - 1024; }));
+        ASSERT_TRUE(waitUntil([&] { return pmRect(client, watched)->x == before - 1024; }));
     }
 
     bool ended(int timeoutMs = 10000) { return pager->process().wait(timeoutMs).has_value(); }
@@ -336,7 +344,8 @@ TEST_F(Commands, RecoverWindowsGathersPmAndXWindowsFromEveryDesk)
 
 namespace {
 
-constexpr int kPriorityPage = 1, kDisplayPage = 2, kPanningPage = 6, kKeyboardPage = 7;
+constexpr int kPriorityPage = 1, kDisplayPage = 2, kStickyPage = 3, kColorsPage = 4, kPanningPage = 6,
+              kKeyboardPage = 7;
 
 // The frame's children by their PM class; the attached title bar is "#9".
 std::vector<std::string> frameClasses(Client& client, uint32_t frame)
@@ -362,8 +371,10 @@ bool hasTitleBar(Client& client, uint32_t frame)
 // saved before exactly by what was changed, so every control was written back and nothing else.
 TEST_F(Commands, NotebookOkWritesEveryControlBack)
 {
+    // ColorDivider names no colour of the list (its index is Red's, by its prefix): its combo box
+    // has no selection, and OK keeps the colour.
     ASSERT_NO_FATAL_FAILURE(start({"X-EdgeScroll=50", "Priority=0", "RepositionMouse=1", "ClickActivate=1",
-                                   "ShowTitlebar=1", "Hotkey-SHIFT=0"}));
+                                   "ShowTitlebar=1", "Hotkey-SHIFT=0", "ColorDivider=Reddish"}));
     const std::map<std::string, std::string> before = saved();
     ASSERT_TRUE(openNotebook());
 
@@ -375,6 +386,9 @@ TEST_F(Commands, NotebookOkWritesEveryControlBack)
     clickControl(309, 5, 5);
     client.key(XK_Tab);
     client.key(XK_space);
+    // Text that is no entry of the spin button's array leaves its value as it was.
+    clickControl(305, 4, 6);
+    client.type("77");
 
     // Page 2: the priority arm dragged to the right end; the field beside it follows only once the
     // arm comes to rest.
@@ -396,9 +410,45 @@ TEST_F(Commands, NotebookOkWritesEveryControlBack)
     client.buttonUp(1);
     EXPECT_TRUE(waitUntil([&] { return grab(client, field) != shown; })) << "the field did not follow";
 
+    // An over-long WPS name is cut at the field's limit and again at 29 characters.
+    clickControl(353, 4, 4);
+    client.key(XK_End);
+    client.type("abcdefghijklmnopqrstuvwxyzabcdefghijklmn");
+
     // Page 3: "Show Titlebar et al" unchecked.
     ASSERT_TRUE(turnTo(kDisplayPage, 403));
     clickControl(403, 5, 5);
+
+    // Page 4: a title typed and added; Delete with nothing selected beeps; an item chosen from the
+    // dropped list and deleted; a window's title taken from the window list with "^".
+    ASSERT_TRUE(turnTo(kStickyPage, 452));
+    clickControl(452, 10, 6);
+    client.type("Zeta");
+    clickControl(453, 10, 5);
+    clickControl(452, 10, 6);
+    client.key(XK_End);
+    for (int i = 0; i < 4; ++i)
+        client.key(XK_BackSpace);
+    client.type("Cmd Term");
+    clickControl(453, 10, 5);
+    client.startBellWatch();
+    clickControl(454, 10, 5);
+    auto bell = client.waitForBell();
+    ASSERT_TRUE(bell) << "Delete with nothing selected did not beep";
+    EXPECT_EQ(bell->pitch, 500);
+    clickControl(452, -6, 6);  // the button that drops the list
+    client.key(XK_Down);       // the first item, "Cmd Term", sorted before "Sticky" and "Zeta"
+    client.key(XK_Return);
+    clickControl(454, 10, 5);
+    const Geometry windowList = control(455);
+    client.click(windowList.x + 20, windowList.y + 8 + 16 * 3);  // "Alpha", the fourth window
+    clickControl(456, 5, 5);
+
+    // Page 5: a colour chosen from the dropped list of a drop-down list.
+    ASSERT_TRUE(turnTo(kColorsPage, 501));
+    clickControl(501, -6, 6);
+    client.key(XK_Home);  // "Black", the first name in sorted order
+    client.key(XK_Return);
 
     // Page 7: the X pan step raised by its arrow; the pixels beside it follow.
     ASSERT_TRUE(turnTo(kPanningPage, 607));
@@ -426,6 +476,9 @@ TEST_F(Commands, NotebookOkWritesEveryControlBack)
     want["ShowTitlebar"] = "0";
     want["X-EdgeScroll"] = "51";
     want["Hotkey-SHIFT"] = "1";
+    want["WPSName"] = "Desktopabcdefghijklmnopqrstuv";
+    want["Sticky"] = "Alpha|Sticky|Zeta";
+    want["ColorNormal"] = "Black";
     const std::map<std::string, std::string> after = saved();
     for (const auto& [key, value] : want)
         EXPECT_EQ(after.count(key) ? after.at(key) : "(missing)", value) << key;
@@ -460,6 +513,245 @@ TEST_F(Commands, NotebookCancelChangesNothingButStillLooksForTheWps)
     client.key(XK_Return);
     ASSERT_TRUE(waitUntil([&] { return !client.viewable(box); }));
     EXPECT_EQ(saved(), before);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr uint32_t kBlack = 0x000000;
+
+// The number of pixels of colour in a rectangle of window win (relative to its top-left).
+int countIn(Client& client, uint32_t win, int x, int y, int w, int h, uint32_t colour)
+{
+    auto g = client.geometry(win);
+    if (!g)
+        return -1;
+    const std::vector<uint32_t> px = grab(client, Geometry{g->x + x, g->y + y, w, h, g->screenHeight});
+    return static_cast<int>(std::count(px.begin(), px.end(), colour));
+}
+
+// A check box shows its mark: black pels inside the box at its left end.
+bool showsMark(Client& client, uint32_t box)
+{
+    auto g = client.geometry(box);
+    return g && countIn(client, box, 3, g->height / 2 - 4, 9, 9, kBlack) > 0;
+}
+
+// Black text (not the halftone of a disabled control) right of the box, or anywhere in a field.
+bool showsBlack(Client& client, uint32_t win, int from = 0)
+{
+    auto g = client.geometry(win);
+    return g && countIn(client, win, from, 0, g->width - from, g->height, kBlack) > 0;
+}
+
+enum Look { Checked, Unchecked, Disabled, Text, Shown };
+
+struct PageProbe {
+    int page;
+    uint32_t tabControl;  // shows once the page is on top
+    std::vector<std::pair<uint32_t, Look>> controls;
+};
+
+// Every page and the Window Information dialog as they are drawn, checked by probes of the
+// controls that matter: the check marks and the disabled "Show Window Text" as the settings say,
+// the fields that show numbers, and every control inside the page, clear of the tabs. The first
+// page is compared with the picture kept in golden/misc1.ppm. Each picture is also written to
+// screens/ beside the test binary.
+TEST_F(Commands, NotebookPagesAndWindowInformationAsDrawn)
+{
+    ASSERT_NO_FATAL_FAILURE(start({"RepositionMouse=1", "ClickActivate=0", "Priority=5", "RecoverOnShutdown=1",
+                                   "SwitchToFocus=0", "ShowWindows=0", "ShowWindowText=1", "ShowTitlebar=1",
+                                   "StartMinimized=0", "PanAtTop=1", "PanAtBottom=0", "WrapAround=1",
+                                   "Hotkey-CONTROL=1", "Hotkey-SHIFT=0", "Hotkey-ALT=1"}));
+    const fs::path screens = fs::path(pmx::testing::programPath("x")).parent_path() / "screens";
+    fs::create_directories(screens);
+    ASSERT_TRUE(openNotebook());
+    const PageProbe pages[] = {
+        {0, 302, {{302, Text}, {305, Text}, {307, Text}, {308, Text}, {309, Checked}, {310, Unchecked}}},
+        {1, 352, {{352, Unchecked}, {353, Shown}, {355, Text}, {356, Shown}, {358, Checked}, {360, Unchecked}}},
+        {2, 402, {{402, Unchecked}, {403, Checked}, {406, Shown}, {407, Text}, {408, Unchecked}, {409, Disabled},
+                  {410, Text}}},
+        {3, 452, {{452, Shown}, {453, Text}, {454, Text}, {455, Shown}, {456, Text}}},
+        {4, 501, {{501, Shown}, {502, Shown}, {503, Shown}}},
+        {5, 551, {{551, Shown}, {552, Shown}, {553, Shown}}},
+        {6, 602, {{602, Checked}, {603, Unchecked}, {606, Checked}, {607, Text}, {609, Text}, {610, Text}}},
+        {7, 652, {{652, Checked}, {653, Unchecked}, {654, Checked}, {655, Checked}}},
+    };
+    const Geometry nb = control(291);
+    const int tabsLeft = nb.x + nb.width - 78;
+    for (const PageProbe& p : pages) {
+        SCOPED_TRACE("page " + std::to_string(p.page + 1));
+        ASSERT_TRUE(turnTo(p.page, p.tabControl));
+        for (const auto& [id, look] : p.controls) {
+            SCOPED_TRACE("control " + std::to_string(id));
+            const uint32_t w = findControl(client, book, id);
+            ASSERT_NE(w, 0u);
+            const Geometry g = *client.geometry(w);
+            EXPECT_TRUE(g.x >= nb.x && g.x + g.width <= tabsLeft && g.y >= nb.y && g.y + g.height <= nb.y + nb.height)
+                << "outside the page at " << g.x << "," << g.y << " " << g.width << "x" << g.height;
+            switch (look) {
+            case Checked: EXPECT_TRUE(waitUntil([&] { return showsMark(client, w); })); break;
+            case Unchecked: EXPECT_FALSE(showsMark(client, w)); break;
+            case Disabled: EXPECT_FALSE(showsBlack(client, w, 16)) << "drawn as enabled"; break;
+            case Text: EXPECT_TRUE(waitUntil([&] { return showsBlack(client, w); })) << "shows no text"; break;
+            case Shown: EXPECT_GT(g.width * g.height, 0); break;
+            }
+        }
+        client.screenshot((screens / ("notebook-page" + std::to_string(p.page + 1) + ".png")).string());
+        if (p.page == 0) {
+            std::ostringstream ppm;
+            const uint32_t pageWindow = findControl(client, book, 4102);
+            ASSERT_NE(pageWindow, 0u);
+            const Geometry bg = *client.geometry(pageWindow);
+            ppm << "P6\n" << bg.width << " " << bg.height << "\n255\n";
+            for (uint32_t px : grab(client, bg))
+                ppm << char(px >> 16) << char(px >> 8) << char(px);
+            const std::string want = fileText(std::string(DIALOGS_GOLDEN) + "/misc1.ppm");
+            if (want != ppm.str()) {
+                std::ofstream((screens / "misc1.ppm").string(), std::ios::binary) << ppm.str();
+                ADD_FAILURE() << "the first page differs from golden/misc1.ppm; see " << (screens / "misc1.ppm");
+            }
+        }
+    }
+    clickControl(DID_CANCEL, 10, 5);
+    ASSERT_TRUE(waitUntil([&] { return !client.viewable(book); }));
+
+    ASSERT_TRUE(command('w'));
+    const uint32_t info = client.waitForWindow("Window Information");
+    ASSERT_NE(info, 0u);
+    for (uint32_t id : {251u, 252u, 255u, 254u, 1u, 2u}) {
+        uint32_t w = 0;
+        ASSERT_TRUE(waitUntil([&] { return (w = findControl(client, info, id)) != 0; })) << id;
+        EXPECT_TRUE(waitUntil([&] { return showsBlack(client, w); })) << "control " << id << " shows no text";
+    }
+    const uint32_t list = findControl(client, info, 253);
+    ASSERT_NE(list, 0u);
+    const Geometry lg = *client.geometry(list), ig = *client.geometry(info);
+    EXPECT_TRUE(lg.y > ig.y + 20 && lg.y + lg.height < ig.y + ig.height) << "the list overlaps the title bar";
+    client.screenshot((screens / "window-information.png").string());
+    client.key(XK_Escape);
+}
+
+}  // namespace
+
+namespace {
+
+// The Window Information dialog, its list of the tracked windows (topmost first: the xterm,
+// Gamma, Beta, Alpha as they were started, then whatever the test added), and its kind field.
+class WindowInformation : public Commands {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(start()); }
+
+    bool open()
+    {
+        if (!command('w'))
+            return false;
+        info = client.waitForWindow("Window Information");
+        return info && waitUntil([&] { return findControl(client, info, 253) != 0; });
+    }
+
+    Geometry item(uint32_t id)
+    {
+        uint32_t w = 0;
+        waitUntil([&] { return (w = findControl(client, info, id)) != 0; });
+        return w ? *client.geometry(w) : Geometry{};
+    }
+
+    void press(uint32_t id)
+    {
+        Geometry g = item(id);
+        client.click(g.x + g.width / 2, g.y + g.height / 2);
+    }
+
+    // Selects list line i with a click.
+    void select(int line)
+    {
+        Geometry list = item(253);
+        client.click(list.x + 30, list.y + 8 + 16 * line);
+    }
+
+    // The pixels of the kind field once they stay the same for a moment.
+    std::vector<uint32_t> kindShown()
+    {
+        const Geometry g = item(256);
+        std::vector<uint32_t> last = grab(client, g);
+        waitUntil([&] {
+            std::vector<uint32_t> now = grab(client, g);
+            const bool same = now == last;
+            last = now;
+            return same && std::count(now.begin(), now.end(), kBlack) > 0;
+        });
+        return last;
+    }
+
+    uint32_t info = 0;
+};
+
+constexpr int kAlphaLine = 3, kBetaLine = 2;
+
+TEST_F(WindowInformation, StickyTwiceLeavesTheKindAndStickyWithOkKeepsTheWindowStill)
+{
+    ASSERT_TRUE(open());
+    // The list shows a line per tracked window: the four of the scene, and nothing below them.
+    const uint32_t list = findControl(client, info, 253);
+    for (int line = 0; line < 5; ++line)
+        EXPECT_EQ(countIn(client, list, 20, 2 + 16 * line, 100, 12, kBlack) > 0, line < 4) << "line " << line;
+
+    // Beta: Sticky twice, which changes nothing; Alpha: Sticky once. Then OK and a desk change.
+    select(kBetaLine);
+    const std::vector<uint32_t> normal = kindShown();
+    press(255);
+    EXPECT_TRUE(waitUntil([&] { return kindShown() != normal; })) << "the kind did not change";
+    press(255);
+    EXPECT_TRUE(waitUntil([&] { return kindShown() == normal; })) << "Sticky twice is not Normal again";
+    select(kAlphaLine);
+    press(255);
+    press(DID_OK);
+    ASSERT_TRUE(waitUntil([&] { return !client.viewable(info); }));
+
+    const PmRect alphaAt = *pmRect(client, alpha->frame), betaAt = *pmRect(client, beta->frame);
+    ASSERT_NO_FATAL_FAILURE(viewRightDesk(beta->frame, betaAt.x));
+    EXPECT_TRUE(pmRect(client, alpha->frame) == alphaAt) << "the window made sticky moved";
+}
+
+TEST_F(WindowInformation, StickyOnAMinimizedOrSpecialWindowBeeps)
+{
+    // A minimized frame with its icon title, there before the pager starts: the newest windows,
+    // so the first two lines of the list.
+    pager.reset();
+    pagerFrame = 0;
+    Sample mini = startSample("Mini", 400, 400, 200, 100, {"--minimized"});
+    ASSERT_NE(mini.frame, 0u);
+    ASSERT_TRUE(waitUntil([&] { return pmRect(client, mini.frame)->cx < 100; }));
+    ASSERT_NO_FATAL_FAILURE(startPager());
+    ASSERT_TRUE(open());
+    for (int line : {0, 1}) {
+        SCOPED_TRACE("line " + std::to_string(line));
+        select(line);
+        kindShown();
+        client.startBellWatch();
+        press(255);
+        auto bell = client.waitForBell();
+        ASSERT_TRUE(bell) << "no beep";
+        EXPECT_EQ(bell->pitch, 500);
+    }
+    press(DID_CANCEL);
+    EXPECT_TRUE(waitUntil([&] { return !client.viewable(info); }));
+}
+
+TEST_F(WindowInformation, RecoverBringsOneWindowBackWhileTheDialogStaysOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(viewRightDesk());
+    const PmRect betaAt = *pmRect(client, beta->frame);
+    ASSERT_TRUE(open());
+    select(kAlphaLine);
+    press(254);
+    EXPECT_TRUE(waitUntil([&] { return pmRect(client, alpha->frame)->x == 100; })) << "Alpha was not recovered";
+    EXPECT_TRUE(client.viewable(info));
+    EXPECT_TRUE(pmRect(client, beta->frame) == betaAt) << "another window moved";
+    press(DID_CANCEL);
+    EXPECT_TRUE(waitUntil([&] { return !client.viewable(info); }));
 }
 
 }  // namespace
