@@ -9,6 +9,8 @@
 
 #include <os2.h>
 
+#include "switching/viewrecord.h"
+
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -128,8 +130,13 @@ protected:
         startPager(extra);
     }
 
+    // The pager on a display where no view is recorded (an earlier test's pager may have left
+    // one), so that it starts on its start desk.
     void startPager(std::vector<std::string> extra = {})
     {
+        static HAB hab = WinInitialize(0);
+        ASSERT_NE(hab, 0u);
+        PrfWriteProfileData(HINI_USERPROFILE, (PSZ)VIEWPROFILEAPP, (PSZ)VIEWPROFILEKEY, nullptr, 0);
         extra.insert(extra.begin(), "HoldWPS=0");
         pager.emplace(sceneConfig(extra));
         pagerFrame = waitForTopLevel(client, [&](uint32_t w) { return client.name(w) == "Zevrindo"; });
@@ -184,14 +191,17 @@ protected:
 
     // Moves the view one desk to the right by a click on that cell in the pager; watched (Alpha
     // unless given) moves from x by a screen width to the left.
-    void viewRightDesk(uint32_t watched = 0, int x0 = INT32_MIN)
+    void viewRightDesk()
     {
-        if (!watched)
-            watched = alpha->frame;
-        const int before = x0 != INT32_MIN ? x0 : pmRect(client, watched)->x;
+        const std::vector<uint32_t> windows = {alpha->frame, beta->frame, gamma->frame, term.window};
+        std::vector<int> before;
+        for (uint32_t w : windows)
+            before.push_back(pmRect(client, w)->x);
         auto [x, y] = view->rootPoint(75, 100);
         client.click(x, y);
-        ASSERT_TRUE(waitUntil([&] { return pmRect(client, watched)->x == before - 1024; }));
+        for (size_t i = 0; i < windows.size(); ++i)
+            ASSERT_TRUE(waitUntil([&] { return pmRect(client, windows[i])->x == before[i] - 1024; }))
+                << client.name(windows[i]) << " did not move";
     }
 
     bool ended(int timeoutMs = 10000) { return pager->process().wait(timeoutMs).has_value(); }
@@ -242,6 +252,17 @@ protected:
         Geometry nb = control(291);
         client.click(nb.x + nb.width - 38, nb.y + 19 + 32 * page);
         return waitUntil([&] { return findControl(client, book, id) != 0; });
+    }
+
+    // Drops the list of combo box id with a click on the button beside its field; the list once
+    // it shows, 0 if it does not.
+    uint32_t dropList(uint32_t id)
+    {
+        clickControl(id, -6, 6);
+        const uint32_t combo = findControl(client, book, id);
+        uint32_t list = 0;
+        waitUntil([&] { return (list = findControl(client, combo, CBID_LIST)) != 0; });
+        return list;
     }
 
     uint32_t book = 0;
@@ -436,9 +457,10 @@ TEST_F(Commands, NotebookOkWritesEveryControlBack)
     auto bell = client.waitForBell();
     ASSERT_TRUE(bell) << "Delete with nothing selected did not beep";
     EXPECT_EQ(bell->pitch, 500);
-    clickControl(452, -6, 6);  // the button that drops the list
-    client.key(XK_Down);       // the first item, "Cmd Term", sorted before "Sticky" and "Zeta"
-    client.key(XK_Return);
+    const uint32_t stickyList = dropList(452);
+    ASSERT_NE(stickyList, 0u) << "the list does not drop";
+    client.click(client.geometry(stickyList)->x + 20, client.geometry(stickyList)->y + 8);  // "Cmd Term"
+    ASSERT_TRUE(waitUntil([&] { return !client.viewable(stickyList); }));
     clickControl(454, 10, 5);
     const Geometry windowList = control(455);
     client.click(windowList.x + 20, windowList.y + 8 + 16 * 3);  // "Alpha", the fourth window
@@ -446,9 +468,11 @@ TEST_F(Commands, NotebookOkWritesEveryControlBack)
 
     // Page 5: a colour chosen from the dropped list of a drop-down list.
     ASSERT_TRUE(turnTo(kColorsPage, 501));
-    clickControl(501, -6, 6);
+    const uint32_t colorList = dropList(501);
+    ASSERT_NE(colorList, 0u) << "the list does not drop";
     client.key(XK_Home);  // "Black", the first name in sorted order
     client.key(XK_Return);
+    ASSERT_TRUE(waitUntil([&] { return !client.viewable(colorList); }));
 
     // Page 7: the X pan step raised by its arrow; the pixels beside it follow.
     ASSERT_TRUE(turnTo(kPanningPage, 607));
@@ -492,6 +516,7 @@ TEST_F(Commands, NotebookCancelChangesNothingButStillLooksForTheWps)
     ASSERT_NO_FATAL_FAILURE(start());
     pager.reset();
     pagerFrame = 0;  // its X id may come again
+    PrfWriteProfileData(HINI_USERPROFILE, (PSZ)VIEWPROFILEAPP, (PSZ)VIEWPROFILEKEY, nullptr, 0);
     pager.emplace(sceneConfig({"HoldWPS=1", "WPSName=No Such Desktop"}));
     uint32_t box = messageBox();
     ASSERT_NE(box, 0u) << "no WPS warning at start-up";
@@ -711,7 +736,9 @@ TEST_F(WindowInformation, StickyTwiceLeavesTheKindAndStickyWithOkKeepsTheWindowS
     ASSERT_TRUE(waitUntil([&] { return !client.viewable(info); }));
 
     const PmRect alphaAt = *pmRect(client, alpha->frame), betaAt = *pmRect(client, beta->frame);
-    ASSERT_NO_FATAL_FAILURE(viewRightDesk(beta->frame, betaAt.x));
+    auto [x, y] = view->rootPoint(75, 100);
+    client.click(x, y);
+    ASSERT_TRUE(waitUntil([&] { return pmRect(client, beta->frame)->x == betaAt.x - 1024; }));
     EXPECT_TRUE(pmRect(client, alpha->frame) == alphaAt) << "the window made sticky moved";
 }
 
