@@ -6,6 +6,7 @@
 #include "harness.h"
 
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
 
 #include <memory>
 #include <sstream>
@@ -225,4 +226,35 @@ TEST(Windows, PositionsBeyondTheXRangeStopAtItsEdge)
     EXPECT_EQ(swp.cx, 32767);
     WinDestroyWindow(own);
     WinDestroyMsgQueue(hmq);
+}
+
+TEST(Windows, OnlyAProcessThatAsksAboutOtherWindowsListensToTheDesktop)
+{
+    // The X server writes every move of any top-level window to each client listening to the
+    // root's substructure: a PM program that never asks about other programs' windows does not.
+    pm();
+    Probe probe = startProbe("probe quiet", 40, 300, 120, 80);
+    ASSERT_NE(probe.hwnd, 0u);
+    Client client;
+    auto rootListeners = [&] {
+        xcb_connection_t *c = client.connection();
+        xcb_get_window_attributes_reply_t *a =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, client.root()), nullptr);
+        uint32_t masks = a ? a->all_event_masks : 0;
+        free(a);
+        return masks & XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    };
+    EXPECT_EQ(rootListeners(), 0u);
+
+    // Asking starts the cache here, and it follows what happens from then on.
+    HWND hwnd = 0;
+    ASSERT_TRUE(waitUntil([&] { return (hwnd = findTopLevel("probe quiet")) != 0; }));
+    EXPECT_EQ(hwnd, probe.hwnd);
+    EXPECT_NE(rootListeners(), 0u);
+    const uint32_t x = 200;
+    xcb_configure_window(client.connection(), probe.hwnd, XCB_CONFIG_WINDOW_X, &x);
+    xcb_flush(client.connection());
+    SWP swp{};
+    EXPECT_TRUE(waitUntil([&] { return WinQueryWindowPos(hwnd, &swp) && swp.x == 200; })) << swp.x;
+    EXPECT_EQ(swp.y, 300);
 }

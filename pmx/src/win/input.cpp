@@ -156,7 +156,7 @@ bool setFocus(HWND hwnd)
     const bool raise = newTop && oldTop != newTop;
     if (raise) {
         rt.display().configure(newTop, {}, {}, {}, {}, pmx::x11::Stack::Top);
-        rt.display().topLevels().raiseLocally(newTop, true);
+        rt.display().keptTopLevels().raiseLocally(newTop, true);
         if (auto t = rt.find(newTop))
             expectCurrentGeometry(*t);
     }
@@ -414,7 +414,9 @@ HWND APIENTRY WinQueryActiveWindow(HWND)
     if (!rt.connected()) return NULLHANDLE;
     if (HWND f = input::focus()) return input::topLevelOf(f);
     // Another process has the focus: its top-level window is the active one.
+    // A process that keeps no top-level cache takes the root's child as it is.
     HWND top = rt.display().focusTopLevel();
+    if (!rt.display().desktopKept()) return top;
     return top && rt.display().topLevels().contains(top) ? top : NULLHANDLE;
 }
 

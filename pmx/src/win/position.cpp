@@ -159,7 +159,7 @@ BOOL setOwnWindowPos(const std::shared_ptr<Window> &w, HWND insertBehind, LONG x
             // X never has an empty window: a 0 size comes back as 1.
             w->expectConfigure(w->x, xy, w->cx, w->cy);
             if (rt.isDesktop(w->parent))
-                rt.display().topLevels().moveLocally(w->hwnd, w->x, xy, w->cx, w->cy);
+                rt.display().keptTopLevels().moveLocally(w->hwnd, w->x, xy, w->cx, w->cy);
         }
         if (sized) {
             resizeSurface(*w);
@@ -175,7 +175,7 @@ BOOL setOwnWindowPos(const std::shared_ptr<Window> &w, HWND insertBehind, LONG x
         expectCurrentGeometry(*w);
         restackRecord(*w, swp.hwndInsertBehind);
         if (rt.isDesktop(w->parent) && (stack == pmx::x11::Stack::Top || stack == pmx::x11::Stack::Bottom))
-            rt.display().topLevels().raiseLocally(w->hwnd, stack == pmx::x11::Stack::Top);
+            rt.display().keptTopLevels().raiseLocally(w->hwnd, stack == pmx::x11::Stack::Top);
         changed |= SWP_ZORDER;
     }
     if (swp.fl & SWP_SHOW && !(w->style & WS_VISIBLE)) {

@@ -68,14 +68,37 @@ bool Display::open(const char *name)
     keymap_ = std::make_unique<Keymap>(conn_);
     clipboard_ = std::make_unique<Clipboard>(conn_, maxRequestBytes_);
 
-    // Focus changes on the root (to None, PointerRoot) and on every top-level window (see
-    // selectForeignEvents) reach this process as events: the focus can be remembered.
-    uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_FOCUS_CHANGE;
+    // The root's own properties (the published hooks) from the start; its substructure only
+    // once the top-level cache is wanted (keepDesktop).
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(conn_, root_, XCB_CW_EVENT_MASK, &mask);
-    initTopLevels();
-    focus_.enable(true);
     selectRawEvents(false);
     return true;
+}
+
+void Display::keepDesktop()
+{
+    std::lock_guard lock(desktopInit_);
+    if (desktopKept_.load(std::memory_order_relaxed)) return;
+    // The server writes every change of any top-level window to each client that listens
+    // here, which is why only a process that asks about other programs' windows does. Focus
+    // changes on the root (to None, PointerRoot) and on every top-level window (see
+    // selectForeignEvents) then reach this process too: the focus can be remembered.
+    // What this connection selected already (a window manager's redirection) stays.
+    uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_FOCUS_CHANGE;
+    if (Reply a{xcb_get_window_attributes_reply(conn_, xcb_get_window_attributes(conn_, root_), nullptr)})
+        mask |= a->your_event_mask;
+    xcb_change_window_attributes(conn_, root_, XCB_CW_EVENT_MASK, &mask);
+    // The pump waits (pumpWaitsForDesktop) with the root's events until the list is read, so
+    // that none of them is overwritten by the older state read here.
+    initTopLevels();
+    focus_.enable(true);
+    desktopKept_.store(true, std::memory_order_release);
+}
+
+void Display::pumpWaitsForDesktop()
+{
+    if (!desktopKept_.load(std::memory_order_acquire)) std::lock_guard lock(desktopInit_);
 }
 
 void Display::internAtoms()

@@ -83,7 +83,17 @@ public:
     // The atom for name: interned at the first call (a round trip), from a cache afterwards.
     // 0 when the server refuses.
     uint32_t atom(const char *name);
-    TopLevels &topLevels() { return topLevels_; }
+    // The cache of every top-level window on the display, started on first use: from then on
+    // this process listens to the root's substructure (keepDesktop).
+    TopLevels &topLevels()
+    {
+        if (!desktopKept_.load(std::memory_order_acquire)) keepDesktop();
+        return topLevels_;
+    }
+    // The same cache for bookkeeping of this process's own top-level windows, not started
+    // by it: without it, changes go nowhere.
+    TopLevels &keptTopLevels() { return topLevels_; }
+    bool desktopKept() const { return desktopKept_.load(std::memory_order_acquire); }
     Keymap &keymap() { return *keymap_; }
 
     // Windows. Coordinates are X's: relative to the parent's top-left corner.
@@ -218,6 +228,12 @@ private:
     void selectRawEvents(bool motion);
     std::mutex atomMutex_;
     std::map<std::string, uint32_t> atomCache_;
+    // Starts the top-level cache (see topLevels).
+    void keepDesktop();
+    // The pump's part: events about the desktop wait until the cache is read.
+    void pumpWaitsForDesktop();
+    std::mutex desktopInit_;
+    std::atomic<bool> desktopKept_{false};
 };
 
 } // namespace pmx::x11

@@ -98,6 +98,7 @@ public:
 
     static bool create(Display &d, const xcb_generic_event_t *ev, Event &e)
     {
+        d.pumpWaitsForDesktop();
         auto *c = reinterpret_cast<const xcb_create_notify_event_t *>(ev);
         if (c->parent != d.root_) return false;
         TopLevelInfo info;
@@ -123,6 +124,7 @@ public:
 
     static bool destroy(Display &d, const xcb_generic_event_t *ev, Event &e)
     {
+        d.pumpWaitsForDesktop();
         auto *x = reinterpret_cast<const xcb_destroy_notify_event_t *>(ev);
         if (x->event == d.root_) d.topLevels_.destroyed(x->window);
         else if (d.topLevels_.contains(x->window)) return false; // the root's copy carries it
@@ -134,6 +136,7 @@ public:
 
     static bool configure(Display &d, const xcb_generic_event_t *ev, Event &e)
     {
+        d.pumpWaitsForDesktop();
         auto *c = reinterpret_cast<const xcb_configure_notify_event_t *>(ev);
         if (c->event == d.root_)
             d.topLevels_.configured(c->window, c->x, c->y, c->width, c->height, c->above_sibling, true);
@@ -153,6 +156,7 @@ public:
 
     static bool map(Display &d, const xcb_generic_event_t *ev, Event &e)
     {
+        d.pumpWaitsForDesktop();
         // Map and unmap events carry (event, window) at the same place.
         auto *m = reinterpret_cast<const xcb_map_notify_event_t *>(ev);
         const bool mapped = (ev->response_type & 0x7f) == XCB_MAP_NOTIFY;
@@ -166,6 +170,7 @@ public:
 
     static bool reparent(Display &d, const xcb_generic_event_t *ev, Event &e)
     {
+        d.pumpWaitsForDesktop();
         auto *r = reinterpret_cast<const xcb_reparent_notify_event_t *>(ev);
         if (r->event == d.root_) {
             if (r->parent == d.root_) {
@@ -195,6 +200,7 @@ public:
 
     static bool property(Display &d, const xcb_generic_event_t *ev, Event &e)
     {
+        d.pumpWaitsForDesktop();
         auto *p = reinterpret_cast<const xcb_property_notify_event_t *>(ev);
         if (p->window != d.root_ && d.topLevels_.contains(p->window) && isTopLevelProperty(d.atoms_, p->atom)) {
             TopLevelInfo fresh;

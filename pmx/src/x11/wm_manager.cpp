@@ -39,8 +39,9 @@ std::string cleanTitle(std::string s)
     return s;
 }
 
+// Focus changes too: the display's remembered focus depends on seeing those on the root.
 constexpr uint32_t kRootMask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE |
-                               XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+                               XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
 constexpr uint32_t kClientMask =
     XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_FOCUS_CHANGE;
 
