@@ -30,6 +30,14 @@ struct Probe {
     {
         return waitUntil([&] { return printed(line); }, timeoutMs);
     }
+    // How many lines printed so far start with prefix.
+    size_t count(const std::string &prefix) const
+    {
+        std::istringstream out(process.stdoutText());
+        size_t n = 0;
+        for (std::string line; std::getline(out, line);) n += line.rfind(prefix, 0) == 0;
+        return n;
+    }
     // The last line printed that starts with prefix ("" when none).
     std::string last(const std::string &prefix) const
     {
@@ -232,11 +240,22 @@ TEST_F(ControlsInput, ListBoxSelectionByMouseAndKeysWithLnSelect)
     client.movePointer(g->x + 12, g->y + 50);
     client.buttonUp(1);
     EXPECT_TRUE(waitUntil([&] { return probe.last("select 220") >= "select 220 3"; })) << probe.process.stdoutText();
+    // The mouse wheel scrolls too: two notches down, one up, and the top row is Charlie.
+    const size_t scrolls = probe.count("scroll 220");
+    g = probe.geometry("220");
+    client.movePointer(g->x + 12, g->y + 20);
+    for (int button : {5, 5, 4}) {
+        client.buttonDown(button);
+        client.buttonUp(button);
+    }
+    EXPECT_TRUE(waitUntil([&] { return probe.count("scroll 220") == scrolls + 3; })) << probe.process.stdoutText();
+    probe.clickAt("220", 12, 5);
+    EXPECT_TRUE(probe.waitForLast("select 220", "select 220 2 Charlie")) << probe.process.stdoutText();
     // A double click is LN_ENTER.
     probe.clickAt("220", 12, 5);
     probe.clickAt("220", 12, 5);
     EXPECT_TRUE(probe.waitFor("enter 220")) << probe.process.stdoutText();
-    EXPECT_EQ(probe.last("select 220"), "select 220 1 bravo");
+    EXPECT_EQ(probe.last("select 220"), "select 220 2 Charlie");
 }
 
 TEST_F(ControlsInput, ComboBoxesDropDownAndStepByKeys)

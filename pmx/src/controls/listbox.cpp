@@ -1,7 +1,7 @@
 // listbox.cpp - the list box class WC_LISTBOX ("#7"): a list of text items in the list
 // box's font (PP_FONTNAMESIZE), inserted at a place, at the end or sorted, searched, deleted;
 // one selected item (or several with LS_MULTIPLESEL) chosen with the mouse and the keys; a
-// vertical scroll bar of its own; LN_* notifications to the owner.
+// vertical scroll bar of its own (and the mouse wheel); LN_* notifications to the owner.
 #include <os2.h>
 
 #include "controls/control_draw.h"
@@ -474,6 +474,18 @@ MRESULT EXPENTRY listBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         }
         repeatStep(hwnd, *l);
         WinStartTimer(WinQueryAnchorBlock(hwnd), hwnd, TID_SCROLL, kRepeatMs);
+        return 0;
+    case WM_VSCROLL: // the mouse wheel, or a program scrolling the list
+        if (!WinIsWindowEnabled(hwnd)) return 0;
+        switch (SHORT2FROMMP(mp2)) {
+        case SB_LINEUP: setTop(hwnd, *l, l->top - 1); break;
+        case SB_LINEDOWN: setTop(hwnd, *l, l->top + 1); break;
+        case SB_PAGEUP: setTop(hwnd, *l, l->top - pageSize(hwnd, *l)); break;
+        case SB_PAGEDOWN: setTop(hwnd, *l, l->top + pageSize(hwnd, *l)); break;
+        case SB_SLIDERTRACK:
+        case SB_SLIDERPOSITION: setTop(hwnd, *l, SHORT1FROMMP(mp2)); break;
+        default: break;
+        }
         return 0;
     case WM_CHAR:
         if (WinIsWindowEnabled(hwnd) && handleChar(hwnd, *l, mp1, mp2)) return MRFROMLONG(TRUE);

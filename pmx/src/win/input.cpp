@@ -219,6 +219,16 @@ void handle(const pmx::x11::Event &e)
 
     switch (e.kind) {
     case EventKind::ButtonPress: {
+        if (e.button == 4 || e.button == 5) {
+            // The wheel scrolls the window under the pointer a line at a time, as PM's wheel
+            // mouse drivers do with WM_VSCROLL.
+            POINTL pt;
+            const HWND target = pointerTarget(e, pt);
+            if (target)
+                post(target, WM_VSCROLL, MPFROMSHORT(WinQueryWindowUShort(target, QWS_ID)),
+                     MPFROM2SHORT(0, e.button == 4 ? SB_LINEUP : SB_LINEDOWN));
+            return;
+        }
         if (e.button < 1 || e.button > 3) return;
         POINTL pt;
         HWND target = pointerTarget(e, pt);
