@@ -8,6 +8,7 @@
 #include "harness.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -282,4 +283,50 @@ TEST_F(ControlMessages, NotebookPagesOrderTurnsAndTexts)
     EXPECT_TRUE(send(book, BKM_DELETEPAGE, 0, MPFROMSHORT(BKA_ALL)));
     EXPECT_EQ(send(book, BKM_QUERYPAGECOUNT, 0, MPFROMSHORT(BKA_END)), 0);
     EXPECT_EQ((ULONG)send(book, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_TOP, 0)), 0u);
+}
+
+// An owner may destroy a control from inside a notification the control sent it.
+TEST_F(ControlMessages, ControlsDestroyedByTheirOwnerInTheirNotifications)
+{
+    static HWND victim;
+    static USHORT victimCode;
+    onControl = [](USHORT, USHORT code, MPARAM) {
+        if (victim && code == victimCode) {
+            HWND gone = victim;
+            victim = NULLHANDLE;
+            WinDestroyWindow(gone);
+        }
+    };
+    SLDCDATA sl{sizeof sl, 5, 0, 0, 0};
+    struct Case {
+        PSZ cls;
+        USHORT code;
+        void *ctlData;
+        std::function<void(HWND)> act;
+    } cases[] = {
+        {WC_SPINBUTTON, SPBN_CHANGE, nullptr, [](HWND h) { send(h, SPBM_SPINUP, MPFROMLONG(1)); }},
+        {WC_SLIDER, SLN_CHANGE, &sl,
+         [](HWND h) { send(h, WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY, 1, 0), MPFROM2SHORT(0, VK_RIGHT)); }},
+        {WC_NOTEBOOK, BKN_PAGESELECTEDPENDING, nullptr,
+         [](HWND h) {
+             send(h, BKM_INSERTPAGE, 0, MPFROM2SHORT(BKA_MAJOR, BKA_LAST));
+             const ULONG second = send(h, BKM_INSERTPAGE, 0, MPFROM2SHORT(BKA_MAJOR, BKA_LAST));
+             send(h, BKM_TURNTOPAGE, MPFROMLONG(second));
+         }},
+        {WC_ENTRYFIELD, EN_CHANGE, nullptr, [](HWND h) { WinSetWindowText(h, (PSZ) "gone"); }},
+        {WC_LISTBOX, LN_SELECT, nullptr,
+         [](HWND h) {
+             send(h, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP("one"));
+             send(h, LM_SELECTITEM, MPFROMSHORT(0), MPFROMLONG(TRUE));
+         }},
+    };
+    for (const Case &c : cases) {
+        HWND h = make(c.cls, c.cls == WC_SPINBUTTON ? SPBS_MASTER : 0, 30, 200, 40, c.ctlData);
+        ASSERT_NE(h, 0u);
+        victim = h;
+        victimCode = c.code;
+        c.act(h);
+        EXPECT_FALSE(WinIsWindow(hab, h)) << c.code;
+        victim = NULLHANDLE;
+    }
 }

@@ -22,7 +22,7 @@ namespace {
 constexpr ULONG kCheckFocus = 0x017F;  // posted to itself: has the focus left the combo box?
 constexpr LONG kFieldBorder = 2;       // the sunken edge around the field
 
-struct Combo {
+struct Combo : ControlState {
     HWND edit = NULLHANDLE;
     HWND list = NULLHANDLE;
     bool dropped = false;
@@ -219,7 +219,8 @@ void paintCombo(HWND hwnd, Combo &c)
 // WC_COMBOBOX (see win/classes.h).
 MRESULT EXPENTRY comboBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-    Combo *c = comboOf(hwnd);
+    StateScope<Combo> scope(hwnd); // the state stays while this call runs, whatever the owner does
+    Combo *c = scope.get();
     if (msg == WM_CREATE) {
         c = createState<Combo>(hwnd);
         if (!c) return MRFROMLONG(TRUE);

@@ -28,7 +28,7 @@ constexpr LONG kMargin = 3;          // the ES_MARGIN border: a sunken edge and 
 constexpr LONG kPad = 2;             // between the field's edge and its text
 constexpr ULONG kBlinkMs = 500;
 
-struct Field {
+struct Field : ControlState {
     std::string text; // code page 850 bytes, one per character
     size_t limit = kDefaultLimit;
     size_t anchor = 0, cursor = 0; // the selection runs between them
@@ -42,7 +42,6 @@ struct Field {
     std::array<LONG, 256> widths{};
 };
 
-Field *fieldOf(HWND hwnd) { return controlState<Field>(hwnd); }
 ULONG styleOf(HWND hwnd) { return WinQueryWindowULong(hwnd, QWL_STYLE); }
 bool hasFocus(HWND hwnd) { return WinQueryFocus(HWND_DESKTOP) == hwnd; }
 bool readOnly(HWND hwnd) { return (styleOf(hwnd) & ES_READONLY) != 0; }
@@ -412,7 +411,8 @@ bool handleChar(HWND hwnd, Field &f, MPARAM mp1, MPARAM mp2)
 // WC_ENTRYFIELD (see win/classes.h).
 MRESULT EXPENTRY entryFieldWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-    Field *f = fieldOf(hwnd);
+    StateScope<Field> scope(hwnd); // the state stays while this call runs, whatever the owner does
+    Field *f = scope.get();
     switch (msg) {
     case WM_CREATE: {
         f = createState<Field>(hwnd);

@@ -31,7 +31,7 @@ struct Item {
 // What button 1 is doing.
 enum class Drag { None, Items, Thumb, LineUp, LineDown, PageUp, PageDown };
 
-struct List {
+struct List : ControlState {
     std::vector<Item> items;
     LONG top = 0;        // the first item in view
     LONG cursor = 0;     // the item with the keyboard cursor
@@ -43,7 +43,6 @@ struct List {
     LONG pointerY = 0;   // the pointer while an arrow or the shaft repeats
 };
 
-List *listOf(HWND hwnd) { return controlState<List>(hwnd); }
 ULONG styleOf(HWND hwnd) { return WinQueryWindowULong(hwnd, QWL_STYLE); }
 bool multiple(HWND hwnd) { return (styleOf(hwnd) & (LS_MULTIPLESEL | LS_EXTENDEDSEL)) != 0; }
 bool hasFocus(HWND hwnd) { return WinQueryFocus(HWND_DESKTOP) == hwnd; }
@@ -430,7 +429,8 @@ LONG search(const List &l, USHORT flags, SHORT start, const char *text)
 // WC_LISTBOX (see win/classes.h).
 MRESULT EXPENTRY listBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-    List *l = listOf(hwnd);
+    StateScope<List> scope(hwnd); // the state stays while this call runs, whatever the owner does
+    List *l = scope.get();
     if (msg == WM_CREATE) {
         l = createState<List>(hwnd);
         if (!l) return MRFROMLONG(TRUE);

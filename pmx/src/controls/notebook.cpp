@@ -35,7 +35,7 @@ struct Page {
     std::string tab, status;
 };
 
-struct Book {
+struct Book : ControlState {
     std::vector<Page> pages;
     ULONG nextId = 1;
     ULONG top = 0;         // the page on top, 0 for none
@@ -490,7 +490,8 @@ MRESULT calcPageRect(HWND hwnd, const Book &b, MPARAM mp1, MPARAM mp2)
 MRESULT EXPENTRY notebookWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (msg == WM_CREATE) return createState<Book>(hwnd) ? 0 : MRFROMLONG(TRUE);
-    Book *b = bookOf(hwnd);
+    StateScope<Book> scope(hwnd); // the state stays while this call runs, whatever the owner does
+    Book *b = scope.get();
     if (!b) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     switch (msg) {
     case WM_DESTROY:

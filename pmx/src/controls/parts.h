@@ -1,11 +1,12 @@
-// parts.h - small pieces that the spin button, the slider and the notebook draw alike: raised
-// and pressed button faces, filled arrow heads, and the per-window state record those controls
-// keep behind a window word.
+// parts.h - small pieces that the controls draw alike: raised and pressed button faces, sunken
+// fields, filled arrow heads; and the per-window state record the controls keep behind a
+// window word.
 #pragma once
 
 #include <os2.h>
 
 #include <cstdint>
+#include <type_traits>
 
 namespace pmx::controls {
 
@@ -33,6 +34,14 @@ inline bool inRect(const RECTL &r, LONG x, LONG y)
 inline constexpr LONG kStateWord = 4;
 inline constexpr ULONG kStateWindowWords = 4 + sizeof(void *);
 
+// A state that outlives its window while a call of the window's procedure still uses it: an
+// owner may destroy the control from inside a notification the control sent it. A state that
+// derives from ControlState and is used through a StateScope is freed when the last scope ends.
+struct ControlState {
+    int calls = 0;          // StateScopes alive
+    bool destroyed = false; // the window is gone; the state goes with the last scope
+};
+
 template <typename State> State *controlState(HWND hwnd)
 {
     return static_cast<State *>(WinQueryWindowPtr(hwnd, kStateWord));
@@ -47,11 +56,37 @@ template <typename State> State *createState(HWND hwnd)
     }
     return state;
 }
-// Frees the state at WM_DESTROY.
+// Frees the state at WM_DESTROY, or once the calls still using it are over.
 template <typename State> void destroyState(HWND hwnd)
 {
-    delete controlState<State>(hwnd);
+    State *state = controlState<State>(hwnd);
     WinSetWindowPtr(hwnd, kStateWord, nullptr);
+    if constexpr (std::is_base_of_v<ControlState, State>) {
+        if (state && state->calls > 0) {
+            state->destroyed = true;
+            return;
+        }
+    }
+    delete state;
 }
+
+// The state of a window for one call of its procedure (nullptr when it has none).
+template <typename State> class StateScope {
+public:
+    explicit StateScope(HWND hwnd) : state_(controlState<State>(hwnd))
+    {
+        if (state_) ++state_->calls;
+    }
+    ~StateScope()
+    {
+        if (state_ && --state_->calls == 0 && state_->destroyed) delete state_;
+    }
+    StateScope(const StateScope &) = delete;
+    StateScope &operator=(const StateScope &) = delete;
+    State *get() const { return state_; }
+
+private:
+    State *state_;
+};
 
 } // namespace pmx::controls

@@ -28,7 +28,7 @@ constexpr LONG kShaftBreadth = 6;
 
 enum class Press { None, Arm, Lower, Upper };
 
-struct Slider {
+struct Slider : ControlState {
     LONG increments = 2;       // scale 1
     LONG spacing = 0;          // pels between increments, 0: from the shaft's length
     LONG armPels = 0;          // the arm's distance from home, 0..range
@@ -393,7 +393,8 @@ MRESULT onCreate(HWND hwnd, MPARAM mp1)
 MRESULT EXPENTRY sliderWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (msg == WM_CREATE) return onCreate(hwnd, mp1);
-    Slider *s = sliderOf(hwnd);
+    StateScope<Slider> scope(hwnd); // the state stays while this call runs, whatever the owner does
+    Slider *s = scope.get();
     if (!s) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     switch (msg) {
     case WM_DESTROY:

@@ -32,7 +32,7 @@ constexpr ULONG kDefaultTextLimit = 255;
 
 enum class Part { None, Up, Down };
 
-struct Spin {
+struct Spin : ControlState {
     bool arrayMode = false;
     std::vector<std::string> items;
     LONG lower = 0, upper = 100; // numeric mode
@@ -249,7 +249,9 @@ HWND arrowTarget(HWND master)
 // One step of a held arrow, for whichever spin button it turns.
 void heldStep(Spin &s)
 {
-    if (Spin *target = s.spinning ? spinOf(s.spinning) : nullptr) arrowStep(s.spinning, *target, s.pressed);
+    if (!s.spinning) return;
+    StateScope<Spin> target(s.spinning);
+    if (target.get()) arrowStep(s.spinning, *target.get(), s.pressed);
 }
 
 void endSpin(HWND hwnd, Spin &s)
@@ -462,7 +464,8 @@ MRESULT onCreate(HWND hwnd, MPARAM mp1)
 MRESULT EXPENTRY spinButtonWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (msg == WM_CREATE) return onCreate(hwnd, mp1);
-    Spin *s = spinOf(hwnd);
+    StateScope<Spin> scope(hwnd); // the state stays while this call runs, whatever the owner does
+    Spin *s = scope.get();
     if (!s) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     switch (msg) {
     case WM_DESTROY:
