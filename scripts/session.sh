@@ -2,24 +2,27 @@
 # A session: an X server with the PM desktop, a few PM and X programs spread over several desks
 # of a 3 by 3 desktop, and Zevrindo with its hook library. Ends everything it started when
 # Zevrindo ends or the script is interrupted (Ctrl+C).
-#   scripts/session.sh [--xvfb] [--screenshot FILE]
+#   scripts/session.sh [--xvfb] [--screenshot FILE [--notebook]]
 # The X server is a nested Xephyr window when DISPLAY is set, Xvfb otherwise (or with --xvfb).
 # Zevrindo runs from build/session/, a copy beside the build, so its ZEVRINDO.INI lives there
 # ($ZEVRINDO_BUILD instead of build/ when set);
 # on its first start it shows boxes for you to answer.
 # --screenshot FILE runs the session on Xvfb with a fresh configuration, answers the first-start
-# boxes, writes a PNG of the screen to FILE once the pager shows, and ends.
+# boxes, closes the settings notebook that the first start opens, writes a PNG of the screen to
+# FILE once the pager shows, and ends; with --notebook the picture shows the notebook open.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${ZEVRINDO_BUILD:-$root/build}"  # another build directory may be given
 bin="$build/bin"
 use_xvfb=0
 shot=""
+notebook=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --xvfb) use_xvfb=1 ;;
     --screenshot) [ $# -ge 2 ] || { echo "--screenshot needs a file name" >&2; exit 2; }
                   shot=$(realpath -m -- "$2"); use_xvfb=1; shift ;;
+    --notebook) notebook=1 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
   shift
@@ -127,10 +130,15 @@ cd "$session"
 if [ -n "$shot" ]; then
   ./Zevrindo >"$session/logs/zevrindo.log" 2>&1 &
   pids+=($!)
+  if [ "$notebook" = 1 ]; then
+    last=(wait "Zevrindo Settings" settle 700 shot "$shot")
+  else
+    last=(wait "Zevrindo Settings" key Escape gone "Zevrindo Settings" class Zevrindo settle 700 shot "$shot")
+  fi
   "$bin/pmxshot" --timeout 30000 \
     answer "About Zevrindo" \
     answer $'New INI file created\nConfigure settings through the notebook' \
-    class Zevrindo settle 700 shot "$shot"
+    "${last[@]}"
   echo "Screenshot written to $shot"
 else
   echo "Zevrindo runs; close it (or press Ctrl+C here) to end the session."
