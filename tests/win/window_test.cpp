@@ -258,3 +258,24 @@ TEST(Windows, OnlyAProcessThatAsksAboutOtherWindowsListensToTheDesktop)
     EXPECT_TRUE(waitUntil([&] { return WinQueryWindowPos(hwnd, &swp) && swp.x == 200; })) << swp.x;
     EXPECT_EQ(swp.y, 300);
 }
+
+// Any client of the display may resize any window: a PM window made far bigger than any screen
+// keeps its program running (its pixels are not gigabytes), and it still takes posts.
+TEST(Windows, AWindowResizedBeyondAnyScreenByAnotherClientKeepsItsProgramRunning)
+{
+    pm();
+    Probe probe = startProbe("probe huge", 10, 10, 100, 80);
+    ASSERT_NE(probe.hwnd, 0u);
+    Client client;
+    const uint32_t values[] = {32000, 32000};
+    xcb_configure_window(client.connection(), probe.hwnd, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(client.connection());
+    ASSERT_TRUE(waitUntil([&] {
+        SWP swp;
+        return WinQueryWindowPos(probe.hwnd, &swp) && swp.cx == 32000 && swp.cy == 32000;
+    }));
+    ASSERT_TRUE(WinPostMsg(probe.hwnd, WM_USER + 7, MPFROMLONG(7), MPFROMLONG(8)));
+    EXPECT_TRUE(waitUntil([&] { return probe.process.stdoutText().find("user 4103 7 8\n") != std::string::npos; }))
+        << probe.process.stderrText();
+    EXPECT_TRUE(probe.process.running());
+}
