@@ -141,6 +141,8 @@ struct Font::Impl {
     FT_Face face = nullptr;
     bool synthBold = false;
     std::unordered_map<char32_t, Glyph> glyphs;
+    // The glyphs of the first 256 characters, once made (most text is made of them).
+    std::array<const Glyph *, 256> first{};
 };
 
 namespace {
@@ -355,10 +357,12 @@ Font *FontCache::instance(const std::string &faceName, const std::string &family
 
 const Glyph &FontCache::glyph(const Font &font, char32_t ch)
 {
+    if (ch < font.impl->first.size() && font.impl->first[ch]) return *font.impl->first[ch];
     auto &glyphs = font.impl->glyphs;
     auto it = glyphs.find(ch);
     if (it != glyphs.end()) return it->second;
-    Glyph &g = glyphs[ch];
+    Glyph &g = glyphs[ch]; // a node of its own: the reference stays valid
+    if (ch < font.impl->first.size()) font.impl->first[ch] = &g;
     FT_Face face = font.impl->face;
     if (!face) {
         g.advance = ch >= 0x20 ? static_cast<int>(font.aveCharWidth) : 0;
@@ -463,7 +467,8 @@ std::vector<const Glyph *> Font::glyphs(std::u32string_view text) const
 int Font::width(std::u32string_view text) const
 {
     int total = 0;
-    for (const Glyph *g : glyphs(text)) total += g->advance;
+    std::lock_guard<std::mutex> guard(cache().mutex);
+    for (char32_t ch : text) total += cache().glyph(*this, ch).advance;
     return total;
 }
 

@@ -147,9 +147,15 @@ Line breakLine(const Font &font, const std::u32string &chars, LONG maxWidth, boo
     size_t afterLine = lineEnd;
     if (afterLine < n) afterLine += (chars[afterLine] == U'\r' && afterLine + 1 < n && chars[afterLine + 1] == U'\n') ? 2 : 1;
 
+    // Without mnemonics the width of every start of the line comes from one pass.
+    std::vector<LONG> prefix;
+    if (!mnemonic) {
+        const std::vector<const Glyph *> glyphs = font.glyphs(std::u32string_view(chars.data(), lineEnd));
+        prefix.resize(lineEnd + 1);
+        for (size_t k = 0; k < lineEnd; ++k) prefix[k + 1] = prefix[k] + glyphs[k]->advance;
+    }
     auto widthOf = [&](size_t end) {
-        std::u32string_view part(chars.data(), end);
-        return mnemonic ? font.width(stripMnemonics(part)) : font.width(part);
+        return mnemonic ? font.width(stripMnemonics(std::u32string_view(chars.data(), end))) : prefix[end];
     };
     if (!wordBreak || widthOf(lineEnd) <= maxWidth) return Line{lineEnd, afterLine};
 
