@@ -233,7 +233,8 @@ MRESULT EXPENTRY comboBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         c->list = WinCreateWindow(hwnd, WC_LISTBOX, const_cast<PSZ>(""), (kind == CBS_SIMPLE ? WS_VISIBLE : 0) | disabled,
                                   0, 0, 1, 1, hwnd, HWND_TOP, CBID_LIST, nullptr, nullptr);
         if (!c->edit || !c->list) return MRFROMLONG(TRUE);
-        // The field takes the longest texts PM's list items have.
+        // The field holds the text of any item chosen from the list, longer than the 32
+        // characters of a lone entry field.
         WinSendMsg(c->edit, EM_SETTEXTLIMIT, MPFROMSHORT(256), nullptr);
         if (kind == CBS_DROPDOWNLIST) {
             WinSendMsg(c->edit, kEmHideCaret, nullptr, nullptr);
