@@ -673,7 +673,13 @@ protected:
         if (!command('w'))
             return false;
         info = client.waitForWindow("Window Information");
-        return info && waitUntil([&] { return findControl(client, info, 253) != 0; });
+        if (!info || !waitUntil([&] { return findControl(client, info, 253) != 0; })) return false;
+        // Drawn: the list's white shows at its bottom (a window is black until its pixels come).
+        const uint32_t list = findControl(client, info, 253);
+        return waitUntil([&] {
+            auto g = client.geometry(list);
+            return g && countIn(client, list, 4, g->height - 8, 40, 4, 0xFFFFFF) > 0;
+        });
     }
 
     Geometry item(uint32_t id)
