@@ -287,6 +287,12 @@ TEST_F(Commands, ARightClickOpensThePopupMenuAndItOpensEachDialog)
         ASSERT_TRUE(command(c.mnemonic));
         uint32_t dialog = client.waitForWindow(c.title);
         ASSERT_NE(dialog, 0u);
+        if (c.mnemonic == 'b') {
+            // The About box's icon stands below its title bar (20 pels under the border).
+            uint32_t icon = 0;
+            ASSERT_TRUE(waitUntil([&] { return (icon = findControl(client, dialog, 0xFFFF)) != 0; }));
+            EXPECT_GE(client.geometry(icon)->y, client.geometry(dialog)->y + 20 + 2) << "the icon overlaps the title bar";
+        }
         client.key(XK_Escape);
         EXPECT_TRUE(waitUntil([&] { return !client.viewable(dialog); }));
     }
@@ -785,6 +791,27 @@ TEST_F(WindowInformation, RecoverBringsOneWindowBackWhileTheDialogStaysOpen)
     EXPECT_TRUE(pmRect(client, beta->frame) == betaAt) << "another window moved";
     press(DID_CANCEL);
     EXPECT_TRUE(waitUntil([&] { return !client.viewable(info); }));
+}
+
+}  // namespace
+
+namespace {
+
+// Load Configuration reads the file again and puts it into force at once: a ShowTitlebar that
+// differs detaches the title bar; the view stays where it is.
+TEST_F(Commands, LoadConfigurationPutsTheFileIntoForce)
+{
+    ASSERT_NO_FATAL_FAILURE(start({"ShowTitlebar=1"}));
+    ASSERT_NO_FATAL_FAILURE(viewRightDesk());
+    const PmRect alphaAt = *pmRect(client, alpha->frame);
+    ASSERT_TRUE(hasTitleBar(client, pagerFrame));
+    {
+        std::ofstream out(pager->dir() + "/ZEVRINDO.INI", std::ios::binary | std::ios::app);
+        out << "ShowTitlebar=0\r\n";
+    }
+    ASSERT_TRUE(command('l'));
+    EXPECT_TRUE(waitUntil([&] { return !hasTitleBar(client, pagerFrame); })) << "the title bar stays";
+    EXPECT_TRUE(pmRect(client, alpha->frame) == alphaAt) << "the view changed";
 }
 
 }  // namespace
