@@ -260,7 +260,10 @@ APIRET APIENTRY DosRequestMutexSem(HMTX hmtx, ULONG ulTimeout)
     if (!sem->file.valid())
         return NO_ERROR;
 
-    // The process's claim is settled; now the claim against other processes.
+    // The process's claim is settled; now the claim against other processes: at once when
+    // nobody else has it, else waiting without holding the process's lock.
+    if (lockShared(sem->shared.mutex(), false, Clock::time_point{}))
+        return NO_ERROR;
     ++sem->waiters;
     lock.unlock();
     bool locked = lockShared(sem->shared.mutex(), forever, deadline);

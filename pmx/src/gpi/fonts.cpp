@@ -592,6 +592,8 @@ std::u32string decodeText(const char *text, size_t length, std::vector<size_t> *
         return out;
     }
     const auto *bytes = reinterpret_cast<const unsigned char *>(text);
+    out.reserve(length);
+    if (byteOffsets) byteOffsets->reserve(length + 1);
 
     // UTF-8 if every sequence is well formed and at least one is multi-byte.
     bool utf8 = true, multi = false;

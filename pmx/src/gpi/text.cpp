@@ -58,7 +58,10 @@ void drawGlyph(const Canvas &canvas, const Glyph &g, LONG penX, LONG baseline, c
         const LONG y = yTop - r;
         if (y < c.yBottom || y >= c.yTop) continue;
         const uint8_t *cov = &g.coverage[static_cast<size_t>(r) * static_cast<size_t>(g.width)];
-        for (int col = 0; col < g.width; ++col) {
+        // Only the columns inside the clip.
+        const int first = static_cast<int>(std::max<LONG>(0, c.xLeft - x0));
+        const int last = static_cast<int>(std::min<LONG>(g.width, c.xRight - x0));
+        for (int col = first; col < last; ++col) {
             unsigned a = cov[col];
             if (style.halftone) a /= 2;
             blendPixel(canvas, x0 + col, y, style.color, a, style.mix);
@@ -384,8 +387,12 @@ PMX_EXPORT LONG APIENTRY WinDrawText(HPS hps, LONG cchText, PCH lpchText, PRECTL
 
     std::u32string_view drawn(chars.data(), line.drawEnd);
     std::vector<bool> marked;
-    std::u32string visible = mnemonic ? stripMnemonics(drawn, &marked) : std::u32string(drawn);
-    if (mnemonic) style.marked = &marked;
+    std::u32string stripped;
+    if (mnemonic) {
+        stripped = stripMnemonics(drawn, &marked);
+        style.marked = &marked;
+    }
+    const std::u32string_view visible = mnemonic ? std::u32string_view(stripped) : drawn;
     const LONG width = font.width(visible);
 
     LONG x = rect.xLeft;
