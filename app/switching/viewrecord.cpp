@@ -136,7 +136,8 @@ VOID placeView(VOID)
 
 VOID forgetView(VOID)
 {
-    DosRequestMutexSem(hmtxSwitch, SEM_INDEFINITE_WAIT);
+    /* No hmtxSwitch here: the worker holds it while it waits for the main
+     * thread (the pager's window updating). A change that ends after this
+     * writes its own record again, which then holds. */
     PrfWriteProfileData(HINI_USERPROFILE, VIEWPROFILEAPP, VIEWPROFILEKEY, NULL, 0);
-    DosReleaseMutexSem(hmtxSwitch);
 }

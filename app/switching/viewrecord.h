@@ -65,7 +65,7 @@ BOOL readViewRecord(PVIEWRECORD record);
 
 /* Removes the record once every window was gathered onto the screen at
  * shutdown: any view agrees with the windows then, and the next pager starts
- * on its start desk. Waits for a desk change under way (hmtxSwitch). */
+ * on its start desk. Called on the main thread at shutdown. */
 VOID forgetView(VOID);
 
 /* Places the view at start-up, before the switch worker runs and after the
