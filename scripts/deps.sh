@@ -8,7 +8,8 @@ packages=(cmake g++ pkg-config make
   libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libgtest-dev libbenchmark-dev clang libclang-rt-dev
   dpkg-dev xclip
-  xvfb xfonts-base xserver-xephyr xterm x11-apps x11-utils "$@")
+  xvfb xfonts-base xserver-xephyr xterm x11-apps x11-utils
+  xdotool wmctrl gtk-3-examples openbox fluxbox i3-wm fvwm3 "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2195,12 +2195,13 @@ PMX_EXPORT ULONG APIENTRY WinSwitchToProgram(HSWITCH hswitch);
 /* The window manager of the X display (a pmx extension). PM's window manager is part of PM;
  * on an X display one program of the session, its shell, takes that role with this call, and
  * its calling thread (which must have a message queue) then owns the frames of the X programs.
- * Returns PMXWM_MANAGING, PMXWM_BESIDE when another window manager runs (pmx then works
- * beside it), or PMXWM_NONE when there is no display or queue. */
+ * hwndDesktop, the shell's desktop window (or NULLHANDLE), is the desktop for every window
+ * manager: call this before showing it. Returns PMXWM_MANAGING, PMXWM_BESIDE when another window
+ * manager runs (pmx then works beside it), or PMXWM_NONE when there is no display or queue. */
 #define PMXWM_NONE 0
 #define PMXWM_MANAGING 1
 #define PMXWM_BESIDE 2
-PMX_EXPORT ULONG APIENTRY WinManageDisplay(HAB hab);
+PMX_EXPORT ULONG APIENTRY WinManageDisplay(HAB hab, HWND hwndDesktop);
 
 PMX_END_DECLS
 

@@ -96,10 +96,10 @@ int main(int argc, char **argv)
         return 1;
     }
     pfnFrameProc = WinSubclassWindow(hwndFrame, FrameProc);
+    if (manage) managed = WinManageDisplay(hab, hwndFrame);
     WinSetWindowPos(hwndFrame, HWND_BOTTOM, 0, 0, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN),
                     WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ZORDER);
     WinStartTimer(hab, hwndClient, TID_BOTTOM, BOTTOM_CHECK_MS);
-    if (manage) managed = WinManageDisplay(hab);
     printf("ready %lu %s\n", (unsigned long)hwndFrame,
            managed == PMXWM_MANAGING ? "managing" : managed == PMXWM_BESIDE ? "beside" : "unmanaged");
     fflush(stdout);

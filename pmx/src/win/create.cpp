@@ -5,8 +5,11 @@
 #include "win/input.h"
 #include "win/ops.h"
 #include "win/runtime.h"
+#include "x11/wm_hints.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
@@ -46,6 +49,13 @@ void publishSwitchEntry(const Window &w)
     rt.display().setString(w.hwnd, rt.display().atoms().PMX_SWITCH,
                            std::to_string(w.switchVisibility) + " " + std::to_string(w.switchJump) + " " +
                                w.switchTitle);
+}
+
+void publishPlacement(const Window &w)
+{
+    Runtime &rt = Runtime::get();
+    if (!rt.isDesktop(w.parent)) return;
+    pmx::x11::setPlacementHints(rt.display(), w.hwnd, w.x, flipY(parentHeight(w.parent), w.y, w.cy), w.cx, w.cy);
 }
 
 void setWindowTextRecord(Window &w, const std::string &text)
@@ -215,7 +225,15 @@ HWND APIENTRY WinCreateWindow(HWND hwndParent, PSZ pszClass, PSZ pszName, ULONG 
     w->hwnd = rt.display().createWindow(parent, x, flipY(pcy, y, cy), cx, cy, topLevel && rt.pmxManagesDisplay());
     rt.display().setTitle(w->hwnd, w->text);
     rt.display().setString(w->hwnd, rt.display().atoms().PMX_CLASS, w->className);
-    if (topLevel) rt.display().setWmClass(w->hwnd, "pmx", w->className);
+    if (topLevel) {
+        // For a window manager that is not pmx's own: the program's name as its class, no
+        // decoration (PM draws the frame), and the place PM put it at.
+        const std::string program = program_invocation_short_name;
+        std::string cls = program;
+        if (!cls.empty()) cls[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(cls[0])));
+        rt.display().setWmClass(w->hwnd, program, cls);
+        pmx::x11::askNoDecoration(rt.display(), w->hwnd);
+    }
     publishInfo(*w);
     rt.add(w);
     linkChild(parent, w->hwnd, hwndInsertBehind ? hwndInsertBehind : HWND_TOP);
@@ -251,6 +269,7 @@ HWND APIENTRY WinCreateWindow(HWND hwndParent, PSZ pszClass, PSZ pszName, ULONG 
     }
     if (!rt.find(w->hwnd)) return NULLHANDLE;
     if (w->style & WS_VISIBLE) {
+        publishPlacement(*w);
         rt.display().mapWindow(w->hwnd);
         publishInfo(*w);
     }

@@ -16,6 +16,7 @@
 #include "win/msgqueue.h"
 #include "win/ops.h"
 #include "win/runtime.h"
+#include "x11/wm_hints.h"
 #include "x11/wm_manager.h"
 
 #include <algorithm>
@@ -514,10 +515,16 @@ void message(State &s, const ManagerEvent &e)
 
 } // namespace
 
-ULONG start()
+ULONG start(HWND desktop)
 {
     Runtime &rt = Runtime::get();
     if (!rt.ensureDisplay()) return PMXWM_NONE;
+    if (desktop && rt.find(desktop)) {
+        // Any manager keeps it at the bottom, undecorated, on every workspace.
+        x11::setWindowType(rt.display(), desktop, "_NET_WM_WINDOW_TYPE_DESKTOP");
+        x11::setOnAllDesktops(rt.display(), desktop);
+        rt.display().flush();
+    }
     if (state()) return PMXWM_MANAGING;
     MessageQueue *queue = rt.currentQueue();
     if (!queue) return PMXWM_NONE;
@@ -625,6 +632,6 @@ void rawButton(const x11::Event &e)
 
 extern "C" {
 
-ULONG APIENTRY WinManageDisplay(HAB) { return pmx::win::managed::start(); }
+ULONG APIENTRY WinManageDisplay(HAB, HWND hwndDesktop) { return pmx::win::managed::start(hwndDesktop); }
 
 } // extern "C"

@@ -17,7 +17,7 @@
 namespace pmx::win::managed {
 
 // WinManageDisplay's work on the calling thread: PMXWM_MANAGING, PMXWM_BESIDE or PMXWM_NONE.
-ULONG start();
+ULONG start(HWND desktop);
 // Handles a PMXM_MANAGER message on the managing thread.
 void handle(const QMSG &msg);
 // Frame formatting: puts the frame's X client at the rectangle of swp (PM coordinates in the frame).

@@ -23,6 +23,8 @@ std::string classNameOf(PCSZ pszClass);
 void setWindowTextRecord(Window &w, const std::string &text);
 // Publishes the PM properties of a window (_PMX_INFO) after its style or owner changed.
 void publishInfo(const Window &w);
+// Gives a top-level window's place to a window manager (WM_NORMAL_HINTS) before it is shown.
+void publishPlacement(const Window &w);
 // Publishes the switch entry of a frame, or removes it.
 void publishSwitchEntry(const Window &w);
 

@@ -180,6 +180,7 @@ BOOL setOwnWindowPos(const std::shared_ptr<Window> &w, HWND insertBehind, LONG x
     }
     if (swp.fl & SWP_SHOW && !(w->style & WS_VISIBLE)) {
         w->style |= WS_VISIBLE;
+        publishPlacement(*w);
         if (!w->isObjectWindow) rt.display().mapWindow(w->hwnd);
         invalidate(w->hwnd, nullptr, true);
         changed |= SWP_SHOW;
