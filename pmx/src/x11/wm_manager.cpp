@@ -61,6 +61,9 @@ bool Manager::acquire(ManagerSink *sink, const std::string &name)
 {
     xcb_connection_t *c = display_.connection();
     const uint32_t root = display_.root();
+    // The manager works from the top-level cache (which windows are PM's, where frames are):
+    // started here, not first on the pump thread.
+    display_.topLevels();
     selection_ = atom("WM_S0");
     Reply owner(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection_), nullptr));
     if (!owner || owner->owner != XCB_NONE) return false;
