@@ -10,6 +10,7 @@
 
 #include "config/configfile.h"
 #include "dialogs/dialogs.h"
+#include "pager/geometry.h"
 #include "resources/resource.h"
 #include "shared/pagermsg.h"
 #include "state/state.h"
@@ -50,11 +51,15 @@ static VOID configure(VOID)
     suspendFollowFocus();
     delta = (LONG)queryThreadPriority() - (LONG)startPriority;
     WinDlgBox(HWND_DESKTOP, hwndClient, settingsDlgProc, NULLHANDLE, IDD_SETTINGS, NULL);
+    capDesktopsAndTell();
     if (Settings.Priority != delta)
         DosSetPriority(PRTYS_PROCESS, PRTYC_NOCHANGE, Settings.Priority - delta, 0);
     WinSendMsg(hwndClient, UM_FRAMECONTROLS, 0, 0);
     lookUpWps(FALSE);
     resumeFollowFocus();
+    /* The grid and the colours may have changed: the picture is drawn anew. */
+    computeCells();
+    WinPostMsg(hwndClient, UM_REDRAW, 0, 0);
 }
 
 static VOID loadConfiguration(VOID)
@@ -62,10 +67,14 @@ static VOID loadConfiguration(VOID)
     LONG showTitlebar = Settings.ShowTitlebar;
 
     readConfig(programPath);
+    suspendFollowFocus();
+    capDesktopsAndTell();
+    resumeFollowFocus();
     if (Settings.ShowTitlebar != showTitlebar)
         titlebarChanged = TRUE;
     WinSendMsg(hwndClient, UM_FRAMECONTROLS, 0, 0);
     lookUpWps(TRUE);
+    computeCells();
     WinPostMsg(hwndClient, UM_REDRAW, 0, 0);
 }
 

@@ -106,18 +106,7 @@ int main(int argc, char *argv[])
         return endProgram(1);
     }
 
-    if (capDesktopsToScreen()) {
-        /* Windows beyond the reach of the window system's coordinates could
-         * never be brought back: the desktop shrinks to what the screen allows. */
-        CHAR text[200];
-
-        snprintf(text, sizeof text,
-                 "A screen of %ld by %ld pixels holds at most %ld by %ld desks\n"
-                 "X-Desktops is now %ld and Y-Desktops %ld",
-                 (long)screenCx, (long)screenCy, (long)maxDesktops(screenCx), (long)maxDesktops(screenCy),
-                 (long)Settings.X_Desktops, (long)Settings.Y_Desktops);
-        showMessage(text, MB_OK | MB_WARNING);
-    }
+    capDesktopsAndTell();
 
     rc = DosCreateMutexSem(SWITCHMUTEXNAME, &hmtxSwitch, 0, FALSE);
     if (rc == ERROR_DUPLICATE_NAME) {

@@ -17,6 +17,11 @@
  * and window id 0; returns the MBID_* answer. */
 ULONG showMessage(PCSZ text, ULONG style);
 
+/* Reduces X-Desktops and Y-Desktops to what the screen allows and, when it
+ * did, says so in a message box. Called after the configuration is read at
+ * start-up, by Load Configuration and after the settings notebook. */
+VOID capDesktopsAndTell(VOID);
+
 /* The first top-level window, in z-order from the top, whose text equals
  * WPSName byte for byte; NULLHANDLE when there is none. */
 HWND findWpsWindow(VOID);

@@ -55,6 +55,19 @@ std::string fileText(const std::string& path)
     return s.str();
 }
 
+// The program's beep for a refused action (500 Hz), among the bells rung since startBellWatch;
+// the controls' own alarms for keys they refuse may still be on their way and are passed over.
+bool refusalBeep(Client& client)
+{
+    for (;;) {
+        auto bell = client.waitForBell();
+        if (!bell)
+            return false;
+        if (bell->pitch == 500)
+            return true;
+    }
+}
+
 // The viewable descendant of top whose PM window id is id (from the _PMX_INFO that every PM
 // window publishes), searched depth first; 0 when there is none.
 uint32_t findControl(Client& client, uint32_t top, uint32_t id)
@@ -460,9 +473,7 @@ TEST_F(Commands, NotebookOkWritesEveryControlBack)
     clickControl(453, 10, 5);
     client.startBellWatch();
     clickControl(454, 10, 5);
-    auto bell = client.waitForBell();
-    ASSERT_TRUE(bell) << "Delete with nothing selected did not beep";
-    EXPECT_EQ(bell->pitch, 500);
+    EXPECT_TRUE(refusalBeep(client)) << "Delete with nothing selected did not beep";
     const uint32_t stickyList = dropList(452);
     ASSERT_NE(stickyList, 0u) << "the list does not drop";
     client.click(client.geometry(stickyList)->x + 20, client.geometry(stickyList)->y + 8);  // "Cmd Term"
@@ -771,9 +782,7 @@ TEST_F(WindowInformation, StickyOnAMinimizedOrSpecialWindowBeeps)
         kindShown();
         client.startBellWatch();
         press(255);
-        auto bell = client.waitForBell();
-        ASSERT_TRUE(bell) << "no beep";
-        EXPECT_EQ(bell->pitch, 500);
+        EXPECT_TRUE(refusalBeep(client)) << "no beep";
     }
     press(DID_CANCEL);
     EXPECT_TRUE(waitUntil([&] { return !client.viewable(info); }));
