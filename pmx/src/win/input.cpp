@@ -60,25 +60,26 @@ bool takesPointer(HWND hwnd)
     return true;
 }
 
-// The window that gets a pointer event, and the point in its PM coordinates: the window the X
-// server delivered it to when that one takes pointer input and reads the same queue as the
-// capture window (the capture is applied when the program reads the message, see
-// retargetPointerInput), else the capture window.
-HWND pointerTarget(const pmx::x11::Event &e, POINTL &pt)
+// A pointer message's mp1 when the point is known only on the screen (QMSG.ptl).
+const MPARAM kScreenPointOnly = MPFROM2SHORT(0x8000, 0x8000);
+
+// The window whose queue gets a pointer event, and mp1 for it (pump thread): the window the X
+// server delivered it to, with the point in that window's X coordinates, unless the capture
+// window reads another queue; then the capture window, with the point on the screen only.
+// Which window takes it, and the point in its PM coordinates, is settled when the program reads
+// the message (retargetPointerInput): the pump reads no window's state.
+HWND pointerTarget(const pmx::x11::Event &e, MPARAM &mp1)
 {
     Runtime &rt = Runtime::get();
     const HWND cap = capture();
     auto w = rt.find(e.window);
     auto c = cap ? rt.find(cap) : nullptr;
-    if (w && takesPointer(e.window) && (!cap || (c && c->queue == w->queue))) {
-        pt = {e.x, w->cy - 1 - e.y};
+    if (w && (!c || c->queue == w->queue)) {
+        mp1 = MPFROM2SHORT(e.x, e.y);
         return e.window;
     }
-    POINTL origin{};
-    if (!c || !pmx::win::screenOrigin(cap, origin)) return 0;
-    const LONG sy = rt.screenCy() - 1 - e.rootY;
-    pt = {e.rootX - origin.x, sy - origin.y};
-    return cap;
+    mp1 = kScreenPointOnly;
+    return c ? cap : 0;
 }
 
 } // namespace
@@ -230,7 +231,7 @@ void handle(const pmx::x11::Event &e)
             return;
         }
         if (e.button < 1 || e.button > 3) return;
-        POINTL pt;
+        MPARAM pt;
         HWND target = pointerTarget(e, pt);
         if (!target) return;
         const USHORT kc = kcFromState(e.state);
@@ -256,16 +257,16 @@ void handle(const pmx::x11::Event &e)
         }
         ULONG msg = dbl ? buttonMsg(e.button, WM_BUTTON1DBLCLK, WM_BUTTON2DBLCLK, WM_BUTTON3DBLCLK)
                         : buttonMsg(e.button, WM_BUTTON1DOWN, WM_BUTTON2DOWN, WM_BUTTON3DOWN);
-        post(target, msg, MPFROM2SHORT(pt.x, pt.y), MPFROM2SHORT(HT_NORMAL, kc), PMX_POINTER_INPUT);
+        post(target, msg, pt, MPFROM2SHORT(HT_NORMAL, kc), PMX_POINTER_INPUT);
         return;
     }
     case EventKind::ButtonRelease: {
         if (e.button < 1 || e.button > 3) return;
-        POINTL pt;
+        MPARAM pt;
         HWND target = pointerTarget(e, pt);
         if (!target) return;
         const USHORT kc = kcFromState(e.state);
-        post(target, buttonMsg(e.button, WM_BUTTON1UP, WM_BUTTON2UP, WM_BUTTON3UP), MPFROM2SHORT(pt.x, pt.y),
+        post(target, buttonMsg(e.button, WM_BUTTON1UP, WM_BUTTON2UP, WM_BUTTON3UP), pt,
              MPFROM2SHORT(HT_NORMAL, kc), PMX_POINTER_INPUT);
         bool started, same;
         {
@@ -276,22 +277,22 @@ void handle(const pmx::x11::Event &e)
         }
         if (!same) return;
         if (started)
-            post(target, buttonMsg(e.button, WM_BUTTON1MOTIONEND, WM_BUTTON2MOTIONEND, WM_BUTTON3MOTIONEND),
-                 MPFROM2SHORT(pt.x, pt.y), MPFROM2SHORT(HT_NORMAL, kc), PMX_POINTER_INPUT);
+            post(target, buttonMsg(e.button, WM_BUTTON1MOTIONEND, WM_BUTTON2MOTIONEND, WM_BUTTON3MOTIONEND), pt,
+                 MPFROM2SHORT(HT_NORMAL, kc), PMX_POINTER_INPUT);
         else
-            post(target, buttonMsg(e.button, WM_BUTTON1CLICK, WM_BUTTON2CLICK, WM_BUTTON3CLICK),
-                 MPFROM2SHORT(pt.x, pt.y), MPFROM2SHORT(HT_NORMAL, kc), PMX_POINTER_INPUT);
+            post(target, buttonMsg(e.button, WM_BUTTON1CLICK, WM_BUTTON2CLICK, WM_BUTTON3CLICK), pt,
+                 MPFROM2SHORT(HT_NORMAL, kc), PMX_POINTER_INPUT);
         return;
     }
     case EventKind::Motion: {
-        POINTL pt;
+        MPARAM pt;
         HWND target = pointerTarget(e, pt);
         if (!target) return;
         const USHORT kc = kcFromState(e.state);
-        post(target, WM_MOUSEMOVE, MPFROM2SHORT(pt.x, pt.y), MPFROM2SHORT(HT_NORMAL, kc), PMX_POINTER_INPUT);
+        post(target, WM_MOUSEMOVE, pt, MPFROM2SHORT(HT_NORMAL, kc), PMX_POINTER_INPUT);
         int button = 0;
         HWND pressWindow = 0;
-        POINTL pressPoint{};
+        MPARAM pressPoint = nullptr;
         {
             std::lock_guard lock(s.mutex);
             if (s.button && !s.motionStarted &&
@@ -306,7 +307,7 @@ void handle(const pmx::x11::Event &e)
         if (button)
             post(pressWindow,
                  buttonMsg(button, WM_BUTTON1MOTIONSTART, WM_BUTTON2MOTIONSTART, WM_BUTTON3MOTIONSTART),
-                 MPFROM2SHORT(pressPoint.x, pressPoint.y), MPFROM2SHORT(HT_NORMAL, kc));
+                 pressPoint, MPFROM2SHORT(HT_NORMAL, kc), PMX_POINTER_INPUT);
         return;
     }
     case EventKind::KeyPress:
@@ -328,9 +329,9 @@ void handle(const pmx::x11::Event &e)
         return;
     }
     case EventKind::FocusIn: {
+        // The owner decides whether the focus came from outside (PMXM_FOCUSIN).
         auto w = rt.find(e.window);
         if (!w) return;
-        if (topLevelOf(focus()) == topLevelOf(e.window)) return;
         QMSG q{};
         q.hwnd = e.window;
         q.msg = PMXM_FOCUSIN;
@@ -373,15 +374,33 @@ void retargetPointerInput(QMSG &msg, const MessageQueue *queue)
 {
     if (msg.reserved != PMX_POINTER_INPUT) return;
     msg.reserved = 0;
+    Runtime &rt = Runtime::get();
     // The capture as it is now decides, as when PM reads its input queue: a press queued before
     // a drag took the capture goes to the capture window, one queued before the capture was
     // released goes to the window it was made in.
     const HWND cap = input::capture();
-    auto c = cap ? Runtime::get().find(cap) : nullptr;
+    auto c = cap ? rt.find(cap) : nullptr;
     POINTL origin{};
-    if (!c || c->queue.get() != queue || cap == msg.hwnd || !screenOrigin(cap, origin)) return;
-    msg.hwnd = cap;
-    msg.mp1 = MPFROM2SHORT(msg.ptl.x - origin.x, msg.ptl.y - origin.y);
+    if (c && c->queue.get() == queue && screenOrigin(cap, origin)) {
+        msg.hwnd = cap;
+        msg.mp1 = MPFROM2SHORT(msg.ptl.x - origin.x, msg.ptl.y - origin.y);
+        return;
+    }
+    // A disabled window (a modal dialog's owner), and the windows inside it, take no pointer
+    // input: the message becomes a WM_NULL of no window.
+    auto w = rt.find(msg.hwnd);
+    if (!w || !input::takesPointer(msg.hwnd)) {
+        msg = QMSG{0, WM_NULL, nullptr, nullptr, msg.time, msg.ptl, 0};
+        return;
+    }
+    if (msg.mp1 == input::kScreenPointOnly) {
+        if (!screenOrigin(msg.hwnd, origin)) origin = POINTL{0, 0};
+        msg.mp1 = MPFROM2SHORT(msg.ptl.x - origin.x, msg.ptl.y - origin.y);
+        return;
+    }
+    // X coordinates in the window (origin top-left) to PM's (origin lower-left).
+    const SHORT x = static_cast<SHORT>(SHORT1FROMMP(msg.mp1)), y = static_cast<SHORT>(SHORT2FROMMP(msg.mp1));
+    msg.mp1 = MPFROM2SHORT(x, w->cy - 1 - y);
 }
 
 } // namespace pmx::win

@@ -23,7 +23,7 @@ struct InputState {
     // The button held, where and when it went down, and whether the drag has started.
     int button = 0;
     HWND pressWindow = 0;
-    POINTL pressPoint{}; // window coordinates
+    MPARAM pressPoint = nullptr; // mp1 of the press (see pointerTarget)
     LONG pressRootX = 0, pressRootY = 0;
     bool motionStarted = false;
     // Double click: the last press.
