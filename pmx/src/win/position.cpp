@@ -80,7 +80,6 @@ void resizeSurface(Window &w)
     int rows = std::min(old.cy, fresh->cy), cols = std::min(old.cx, fresh->cx);
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < cols; ++x) *fresh->at(x, y) = *const_cast<pmx::Surface &>(old).at(x, y);
-    std::lock_guard guard(Runtime::get().lock()); // against the pump's Expose copy
     w.surface = fresh;
 }
 
