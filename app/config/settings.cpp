@@ -54,7 +54,7 @@ VOID colorNameFromIndex(LONG index, CHAR *buffer)
 }
 
 /* Sets one colour pair from the name of its default colour. */
-static VOID defaultColor(CHAR *name, LONG *index, PCSZ defaultName)
+static VOID defaultColor(CHAR *name, SETTINGLONG *index, PCSZ defaultName)
 {
     strcpy(name, defaultName);
     *index = colorIndexFromName(defaultName);

@@ -49,7 +49,7 @@ typedef struct _COLORCONTROL {
     ULONG page;
     ULONG id;
     CHAR *name;
-    LONG *index;
+    SETTINGLONG *index;
 } COLORCONTROL;
 
 #define COLORCONTROLCOUNT 6

@@ -110,7 +110,7 @@ static LONG armOf(HWND hwndPage, ULONG id)
 
 /* A colour combo box: the selected name and its index. Without a selection
  * (the name held was none of the sixteen) the colour stays as it was. */
-static VOID readColor(HWND hwndPage, ULONG id, CHAR *name, LONG *index)
+static VOID readColor(HWND hwndPage, ULONG id, CHAR *name, SETTINGLONG *index)
 {
     CHAR text[CCHCOLORNAME];
     SHORT i = SHORT1FROMMR(WinSendDlgItemMsg(hwndPage, id, LM_QUERYSELECTION,

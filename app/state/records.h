@@ -9,6 +9,8 @@
 
 #include <os2.h>
 
+#include <atomic>
+
 #define MAX_STICKY     50   /* capacity of StickyList */
 #define CCHTEXTFIELD   30   /* WPSName, Facename, sticky patterns: 29 characters + NUL */
 #define CCHCOLORNAME   20   /* colour names: 19 characters + NUL */
@@ -20,46 +22,63 @@
  * set by the program; a number read from the file is kept as read and any
  * nonzero value is on. Every numeric field is one aligned LONG that is always
  * written whole, so that the worker threads can read it without a lock. */
+/* A 32-bit field of the Settings record. The main thread alone writes the
+ * record; the worker threads read these fields without a lock, so every
+ * access is one atomic 32-bit load or store. Reads and writes look like those
+ * of a LONG. */
+struct SETTINGLONG {
+    std::atomic<LONG> value;
+    SETTINGLONG(LONG v = 0) : value(v) {}
+    SETTINGLONG(const SETTINGLONG &other) : value(other.get()) {}
+    SETTINGLONG &operator=(const SETTINGLONG &other) { set(other.get()); return *this; }
+    SETTINGLONG &operator=(LONG v) { set(v); return *this; }
+    SETTINGLONG &operator|=(LONG bits) { set(get() | bits); return *this; }
+    SETTINGLONG &operator&=(LONG bits) { set(get() & bits); return *this; }
+    operator LONG() const { return get(); }
+    LONG get() const { return value.load(std::memory_order_relaxed); }
+    void set(LONG v) { value.store(v, std::memory_order_relaxed); }
+};
+
 typedef struct _SETTINGS {
     /* grid and start desk */
-    LONG X_Desktops;         /* desk columns, 1 to 9 */
-    LONG Y_Desktops;         /* desk rows, 1 to 9 */
-    LONG X_Start;            /* start column from the left, 1 to X_Desktops */
-    LONG Y_Start;            /* start row from the bottom, 1 to Y_Desktops */
+    SETTINGLONG X_Desktops;         /* desk columns, 1 to 9 */
+    SETTINGLONG Y_Desktops;         /* desk rows, 1 to 9 */
+    SETTINGLONG X_Start;            /* start column from the left, 1 to X_Desktops */
+    SETTINGLONG Y_Start;            /* start row from the bottom, 1 to Y_Desktops */
     /* edge pushing and panning */
-    LONG X_EdgeScroll;       /* horizontal pan step, percent of the screen width, at most 100 */
-    LONG Y_EdgeScroll;       /* vertical pan step, percent of the screen height, at most 100 */
-    LONG EdgePush;           /* polls against an edge before the view pans, 1 to 9 */
-    LONG SleepTime;          /* edge-monitor poll interval in milliseconds, 10 to 500 */
-    LONG RepositionMouse;    /* flag: after an edge push the pointer goes next to the opposite edge */
-    LONG ClickActivate;      /* flag: a click in the pager activates the window under it */
+    SETTINGLONG X_EdgeScroll;       /* horizontal pan step, percent of the screen width, at most 100 */
+    SETTINGLONG Y_EdgeScroll;       /* vertical pan step, percent of the screen height, at most 100 */
+    SETTINGLONG EdgePush;           /* polls against an edge before the view pans, 1 to 9 */
+    SETTINGLONG SleepTime;          /* edge-monitor poll interval in milliseconds, 10 to 500 */
+    SETTINGLONG RepositionMouse;    /* flag: after an edge push the pointer goes next to the opposite edge */
+    SETTINGLONG ClickActivate;      /* flag: a click in the pager activates the window under it */
     /* keyboard and focus, handed to the hook library */
-    LONG hotkeyMask;         /* KC_CTRL, KC_SHIFT, KC_ALT bits that a global hotkey needs */
-    LONG ReturnKeystrokes;   /* flag: a hotkey keystroke also reaches the focus window */
-    LONG Hotkey_GrabFocus;   /* flag: hotkey modifiers + P activate the pager */
+    SETTINGLONG hotkeyMask;         /* KC_CTRL, KC_SHIFT, KC_ALT bits that a global hotkey needs */
+    SETTINGLONG ReturnKeystrokes;   /* flag: a hotkey keystroke also reaches the focus window */
+    SETTINGLONG Hotkey_GrabFocus;   /* flag: hotkey modifiers + P activate the pager */
     /* process and shutdown */
-    LONG Priority;           /* priority levels added at start-up, 0 to 31 */
-    LONG RecoverOnShutdown;  /* flag: gather all windows onto the screen at shutdown */
-    LONG SwitchToFocus;      /* flag: the view follows a newly activated window */
+    SETTINGLONG Priority;           /* priority levels added at start-up, 0 to 31 */
+    SETTINGLONG RecoverOnShutdown;  /* flag: gather all windows onto the screen at shutdown */
+    SETTINGLONG SwitchToFocus;      /* flag: the view follows a newly activated window */
     /* pager window */
-    LONG StartMinimized;     /* flag: the pager frame starts minimized */
-    LONG Flash;              /* flag: the pager is hidden and only flashes after a desk change */
-    LONG FlashDelay;         /* milliseconds the pager is shown when it flashes */
-    LONG ShowTitlebar;       /* flag: title bar, system menu and min/max buttons attached */
-    LONG Float;              /* flag: the pager floats above other windows */
-    LONG HoldWPS;            /* flag: the WPS desktop window never moves */
+    SETTINGLONG StartMinimized;     /* flag: the pager frame starts minimized */
+    SETTINGLONG Flash;              /* flag: the pager is hidden and only flashes after a desk change */
+    SETTINGLONG FlashDelay;         /* milliseconds the pager is shown when it flashes */
+    SETTINGLONG ShowTitlebar;       /* flag: title bar, system menu and min/max buttons attached */
+    SETTINGLONG Float;              /* flag: the pager floats above other windows */
+    SETTINGLONG HoldWPS;            /* flag: the WPS desktop window never moves */
     CHAR WPSName[CCHTEXTFIELD];   /* exact title of the WPS desktop window */
-    LONG ShowWindows;        /* flag: tracked windows drawn as rectangles */
-    LONG ShowWindowText;     /* flag: window titles drawn inside the rectangles */
-    LONG PanAtTop;           /* flag: pushing against the top edge pans */
-    LONG PanAtBottom;        /* flag: pushing against the bottom edge pans */
-    LONG PanAtLeft;          /* flag: pushing against the left edge pans */
-    LONG PanAtRight;         /* flag: pushing against the right edge pans */
-    LONG WrapAround;         /* flag: moving past the last desk continues at the first */
-    LONG Pager_X;            /* pager frame's lower-left corner, screen pixels */
-    LONG Pager_Y;
-    LONG Pager_X_Size;       /* pager frame's width and height in pixels */
-    LONG Pager_Y_Size;
+    SETTINGLONG ShowWindows;        /* flag: tracked windows drawn as rectangles */
+    SETTINGLONG ShowWindowText;     /* flag: window titles drawn inside the rectangles */
+    SETTINGLONG PanAtTop;           /* flag: pushing against the top edge pans */
+    SETTINGLONG PanAtBottom;        /* flag: pushing against the bottom edge pans */
+    SETTINGLONG PanAtLeft;          /* flag: pushing against the left edge pans */
+    SETTINGLONG PanAtRight;         /* flag: pushing against the right edge pans */
+    SETTINGLONG WrapAround;         /* flag: moving past the last desk continues at the first */
+    SETTINGLONG Pager_X;            /* pager frame's lower-left corner, screen pixels */
+    SETTINGLONG Pager_Y;
+    SETTINGLONG Pager_X_Size;       /* pager frame's width and height in pixels */
+    SETTINGLONG Pager_Y_Size;
     /* colours: the name as written in the file, and the PM colour index drawn with */
     CHAR ColorNormal[CCHCOLORNAME];      /* desk cells */
     CHAR ColorCurrent[CCHCOLORNAME];     /* the current desk's cell */
@@ -67,12 +86,12 @@ typedef struct _SETTINGS {
     CHAR ColorNormalApp[CCHCOLORNAME];   /* filling of a window rectangle */
     CHAR ColorCurrentApp[CCHCOLORNAME];  /* filling of the active window's rectangle */
     CHAR ColorAppBorder[CCHCOLORNAME];   /* outline of every window rectangle */
-    LONG colorNormalIndex;
-    LONG colorCurrentIndex;
-    LONG colorDividerIndex;
-    LONG colorNormalAppIndex;
-    LONG colorCurrentAppIndex;
-    LONG colorAppBorderIndex;
+    SETTINGLONG colorNormalIndex;
+    SETTINGLONG colorCurrentIndex;
+    SETTINGLONG colorDividerIndex;
+    SETTINGLONG colorNormalAppIndex;
+    SETTINGLONG colorCurrentAppIndex;
+    SETTINGLONG colorAppBorderIndex;
     CHAR Facename[CCHTEXTFIELD];  /* pager font, "<points>.<face name>" */
     /* sticky windows: a window whose title contains an entry is never moved */
     CHAR StickyList[MAX_STICKY][CCHTEXTFIELD];

@@ -53,7 +53,7 @@ inline void writeFile(const std::string &path, const std::string &bytes)
 // line of the file).
 struct NumberCase {
     const char *text;
-    LONG SETTINGS::*member;
+    SETTINGLONG SETTINGS::*member;
     LONG expected;
 };
 
@@ -96,7 +96,7 @@ protected:
         configNow = fixedNow;
         configChanged = FALSE;
         titlebarChanged = FALSE;
-        memset(&Settings, 0, sizeof Settings);
+        Settings = SETTINGS{};
         loadDefaults();
     }
 };

@@ -218,7 +218,7 @@ TEST_F(ConfigReader, ColourKeysStoreTheNameAsWrittenAndTheIndexOfItsPrefix)
     struct Case {
         const char *line;
         char (SETTINGS::*name)[CCHCOLORNAME];
-        LONG SETTINGS::*index;
+        SETTINGLONG SETTINGS::*index;
         const char *expectedName;
         LONG expectedIndex;
     };
@@ -584,10 +584,10 @@ TEST_F(ConfigWriter, ReadingTheWrittenFileGivesTheSameSettings)
     const SETTINGS written = Settings;
     const std::string firstFile = readFile(dir.ini());
 
-    memset(&Settings, 0, sizeof Settings);
+    Settings = SETTINGS{};
     ASSERT_EQ(readConfig(dir.program().c_str()), CONFIG_READ);
 
-    const std::vector<std::pair<const char *, LONG SETTINGS::*>> numbers = {
+    const std::vector<std::pair<const char *, SETTINGLONG SETTINGS::*>> numbers = {
         {"X_Desktops", &SETTINGS::X_Desktops}, {"Y_Desktops", &SETTINGS::Y_Desktops},
         {"X_Start", &SETTINGS::X_Start}, {"Y_Start", &SETTINGS::Y_Start},
         {"X_EdgeScroll", &SETTINGS::X_EdgeScroll}, {"Y_EdgeScroll", &SETTINGS::Y_EdgeScroll},
