@@ -329,9 +329,9 @@ void handle(const pmx::x11::Event &e)
         return;
     }
     case EventKind::FocusIn: {
-        // The owner decides whether the focus came from outside (PMXM_FOCUSIN).
         auto w = rt.find(e.window);
         if (!w) return;
+        if (topLevelOf(focus()) == topLevelOf(e.window)) return;
         QMSG q{};
         q.hwnd = e.window;
         q.msg = PMXM_FOCUSIN;

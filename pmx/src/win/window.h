@@ -63,12 +63,15 @@ struct Window {
     struct Expected { int x, y, w, h; };
     std::vector<Expected> expectedConfigures;
     // Notes a geometry (X coordinates) that we asked for. X never has an empty window: a 0 size
-    // comes back as 1.
+    // comes back as 1. The owner matches the notifications when it reads them from its queue, so
+    // a thread busy with a flood of messages may have asked for many before it sees the first:
+    // the list keeps enough that none of ours is taken for someone else's.
     void expectConfigure(int ex, int ey, int ew, int eh)
     {
         expectedConfigures.push_back({ex, ey, ew < 1 ? 1 : ew, eh < 1 ? 1 : eh});
-        if (expectedConfigures.size() > 64) expectedConfigures.erase(expectedConfigures.begin());
+        if (expectedConfigures.size() > kMaxExpected) expectedConfigures.erase(expectedConfigures.begin());
     }
+    static constexpr size_t kMaxExpected = 4096;
     // Frames: the frame's own state, kept here so all frame code shares it.
     ULONG frameFlags = 0;              // FCF_* of the controls present
     bool minimized = false;
