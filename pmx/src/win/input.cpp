@@ -223,7 +223,7 @@ void handle(const pmx::x11::Event &e)
         if (e.button == 4 || e.button == 5) {
             // The wheel scrolls the window under the pointer a line at a time, as PM's wheel
             // mouse drivers do with WM_VSCROLL.
-            POINTL pt;
+            MPARAM pt;
             const HWND target = pointerTarget(e, pt);
             if (target)
                 post(target, WM_VSCROLL, MPFROMSHORT(WinQueryWindowUShort(target, QWS_ID)),
