@@ -434,11 +434,14 @@ TEST_F(Commands, NotebookOkWritesEveryControlBack)
     // arm comes to rest.
     ASSERT_TRUE(turnTo(kPriorityPage, 356));
     const Geometry slider = control(356), field = control(355);
-    // The field as shown once the page has painted it (its white inside).
+    // The field as shown once the page has painted it: until then the screen may still show the
+    // page before. Painted, it has the dialog's grey round its sunken frame and a white inside.
     std::vector<uint32_t> shown;
     ASSERT_TRUE(waitUntil([&] {
         shown = grab(client, field);
-        return std::find(shown.begin(), shown.end(), 0xFFFFFFu) != shown.end();
+        return shown.size() > static_cast<size_t>(field.width) + 1 && shown[0] == 0xCCCCCCu &&
+               shown[static_cast<size_t>(field.width) + 1] == 0x808080u &&
+               std::find(shown.begin(), shown.end(), 0xFFFFFFu) != shown.end();
     }));
     client.movePointer(slider.x + 5, slider.y + slider.height / 2);
     client.buttonDown(1);
