@@ -590,6 +590,13 @@ bool showsBlack(Client& client, uint32_t win, int from = 0)
     return g && countIn(client, win, from, 0, g->width - from, g->height, kBlack) > 0;
 }
 
+// Drawn at all: a window whose pixels have not come yet shows only black.
+bool drawn(Client& client, uint32_t win)
+{
+    auto g = client.geometry(win);
+    return g && countIn(client, win, 0, 0, g->width, g->height, kBlack) < g->width * g->height;
+}
+
 enum Look { Checked, Unchecked, Disabled, Text, Shown };
 
 struct PageProbe {
@@ -637,8 +644,14 @@ TEST_F(Commands, NotebookPagesAndWindowInformationAsDrawn)
                 << "outside the page at " << g.x << "," << g.y << " " << g.width << "x" << g.height;
             switch (look) {
             case Checked: EXPECT_TRUE(waitUntil([&] { return showsMark(client, w); })); break;
-            case Unchecked: EXPECT_FALSE(showsMark(client, w)); break;
-            case Disabled: EXPECT_FALSE(showsBlack(client, w, 16)) << "drawn as enabled"; break;
+            case Unchecked:
+                ASSERT_TRUE(waitUntil([&] { return drawn(client, w); }));
+                EXPECT_FALSE(showsMark(client, w));
+                break;
+            case Disabled:
+                ASSERT_TRUE(waitUntil([&] { return drawn(client, w); }));
+                EXPECT_FALSE(showsBlack(client, w, 16)) << "drawn as enabled";
+                break;
             case Text: EXPECT_TRUE(waitUntil([&] { return showsBlack(client, w); })) << "shows no text"; break;
             case Shown: EXPECT_GT(g.width * g.height, 0); break;
             }
