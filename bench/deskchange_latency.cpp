@@ -9,6 +9,8 @@
 // over a 3 by 3 desktop (the screen is the top-left desk), and one of
 //  - fvwm:     FVWM 2 (fvwm2) with 3 by 3 pages, Ctrl+Alt+arrows bound to a page change;
 //  - zevrindo: Zevrindo with its hook library in a directory of its own, default settings;
+//  - frames:   the same Zevrindo with the PM desktop managing the display (pmdesktop): every
+//              clock is an X program in a PM frame of the desktop, moved as that frame;
 //  - raw:      no window manager; this program moves every clock itself on a connection of its
 //              own, one ConfigureWindow each, one flush (the floor of a desk change);
 //  - grabbed:  the same raw moves inside a server grab.
@@ -64,7 +66,7 @@ constexpr int kClockSize = 90;
 // Where the pointer rests: the top-right corner of the screen, where no clock ever stands.
 constexpr int kRestX = kScreenCx - 6, kRestY = 6;
 
-enum class System { Fvwm, Zevrindo, Raw, Grabbed };
+enum class System { Fvwm, Zevrindo, Raw, Grabbed, Frames };
 const char* systemName(System s)
 {
     switch (s) {
@@ -72,6 +74,7 @@ const char* systemName(System s)
     case System::Zevrindo: return "Zevrindo";
     case System::Raw: return "raw moves";
     case System::Grabbed: return "raw, grabbed";
+    case System::Frames: return "Zevrindo, PM frames";
     }
     return "";
 }
@@ -406,7 +409,19 @@ Run measure(System system, int count, int changes, int idleSeconds, Idle* idle, 
     std::vector<uint32_t> clockWindows = startClocks(input, count, clocks);
 
     std::optional<Process> program;
+    std::optional<Process> desktop;
     uint32_t pagerClient = 0;
+    if (system == System::Frames) {
+        desktop.emplace(Process::start({pmx::testing::programPath("pmdesktop")}));
+        // Managed once every clock sits in a PM frame of the desktop.
+        if (!waitUntil([&] {
+                for (uint32_t w : clockWindows)
+                    if (topLevelOf(input.connection(), input.root(), w) == w)
+                        return false;
+                return true;
+            }, 60000, 100))
+            throw std::runtime_error("the desktop did not frame the clocks: " + desktop->stderrText());
+    }
     if (system == System::Fvwm) {
         writeFvwmConfig(dir.dir() + "/fvwm.conf");
         program.emplace(Process::start({fvwmProgram(), "-f", dir.dir() + "/fvwm.conf"}, {{"HOME", dir.dir()}}));
@@ -418,7 +433,7 @@ Run measure(System system, int count, int changes, int idleSeconds, Idle* idle, 
                 return true;
             }, 60000, 100))
             throw std::runtime_error("FVWM did not frame the clocks");
-    } else if (system == System::Zevrindo) {
+    } else if (system == System::Zevrindo || system == System::Frames) {
         installZevrindo(dir.dir());
         program.emplace(Process::start({dir.dir() + "/Zevrindo"}, {}, dir.dir()));
         if (!waitUntil([&] { return (pagerClient = findPagerClient(input)) != 0; }, 30000, 50))
@@ -448,7 +463,7 @@ Run measure(System system, int count, int changes, int idleSeconds, Idle* idle, 
     Run run;
     Client mover(display);  // the raw moves' own connection
     std::map<uint32_t, int> rawX = watch.positions();
-    const bool keys = system == System::Fvwm || system == System::Zevrindo;
+    const bool keys = system == System::Fvwm || system == System::Zevrindo || system == System::Frames;
     if (keys) {
         input.keyDown(XK_Control_L);
         input.keyDown(XK_Alt_L);
@@ -594,6 +609,8 @@ int main(int argc, char** argv)
                 systems.push_back(System::Fvwm);
             systems.push_back(System::Raw);
             systems.push_back(System::Grabbed);
+            if (fs::exists(pmx::testing::programPath("pmdesktop")))
+                systems.push_back(System::Frames);
         }
         for (System s : systems) {
             try {
@@ -611,12 +628,13 @@ int main(int argc, char** argv)
 
     auto med = [](const Run& r, bool away, double Sample::*f) { return percentile(away ? r.away : r.back, f, 50); };
     auto p90 = [](const Run& r, bool away, double Sample::*f) { return percentile(away ? r.away : r.back, f, 90); };
-    std::printf("%-8s %-5s %13s %13s %13s %13s %13s | %9s %9s %9s\n", "windows", "way", "FVWM", "Zevrindo",
-                "raw moves", "raw, grabbed", "Z settled", "Z/FVWM", "Z/grab", "settl/Z");
+    std::printf("%-8s %-5s %13s %13s %13s %13s %13s %13s | %9s %9s %9s %9s\n", "windows", "way", "FVWM", "Zevrindo",
+                "raw moves", "raw, grabbed", "Z settled", "Z PM frames", "Z/FVWM", "Z/grab", "settl/Z",
+                "ZF/FVWM");
     for (const Row& row : rows) {
         for (bool away : {true, false}) {
-            std::string cells[5];
-            double m[5] = {-1, -1, -1, -1, -1};
+            std::string cells[6];
+            double m[6] = {-1, -1, -1, -1, -1, -1};
             const System order[4] = {System::Fvwm, System::Zevrindo, System::Raw, System::Grabbed};
             for (int k = 0; k < 4; ++k) {
                 auto it = row.runs.find(order[k]);
@@ -633,9 +651,16 @@ int main(int argc, char** argv)
             } else {
                 cells[4] = "-";
             }
-            std::printf("%-8d %-5s %13s %13s %13s %13s %13s | %9s %9s %9s\n", row.windows, away ? "away" : "back",
-                        cells[0].c_str(), cells[1].c_str(), cells[2].c_str(), cells[3].c_str(), cells[4].c_str(),
-                        ratio(m[1], m[0]).c_str(), ratio(m[1], m[3]).c_str(), ratio(m[4], m[1]).c_str());
+            if (auto it = row.runs.find(System::Frames); it != row.runs.end()) {
+                m[5] = med(it->second, away, &Sample::moved);
+                cells[5] = figure(m[5]) + " / " + figure(p90(it->second, away, &Sample::moved));
+            } else {
+                cells[5] = "-";
+            }
+            std::printf("%-8d %-5s %13s %13s %13s %13s %13s %13s | %9s %9s %9s %9s\n", row.windows,
+                        away ? "away" : "back", cells[0].c_str(), cells[1].c_str(), cells[2].c_str(),
+                        cells[3].c_str(), cells[4].c_str(), cells[5].c_str(), ratio(m[1], m[0]).c_str(),
+                        ratio(m[1], m[3]).c_str(), ratio(m[4], m[1]).c_str(), ratio(m[5], m[0]).c_str());
         }
     }
     if (idleDone)
