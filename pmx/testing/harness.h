@@ -81,7 +81,7 @@ private:
 // Absolute path of a program built by this project (the build's bin directory).
 std::string programPath(const std::string& name);
 
-// A private Xvfb (1024x768x24, XTEST, no TCP) on a display number it picks itself.
+// A private Xvfb (1024x768x24, XTEST, no TCP, up to 512 clients) on a display number it picks itself.
 // Throws std::runtime_error when it does not come up. The destructor stops it.
 class XServer {
 public:

@@ -61,7 +61,7 @@ XServer::XServer(int timeoutMs)
     try {
         process_ = Process::launch({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
                                     "1024x768x24", "-nolisten", "tcp", "-noreset", "+extension",
-                                    "XTEST"},
+                                    "XTEST", "-maxclients", "512"},
                                    {}, "", fds[1], true);
     } catch (...) {
         ::close(fds[0]);
