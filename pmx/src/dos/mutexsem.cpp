@@ -22,6 +22,7 @@
 #include <condition_variable>
 #include <ctime>
 #include <map>
+#include <fcntl.h>
 #include <mutex>
 #include <pthread.h>
 #include <string>
@@ -97,7 +98,14 @@ public:
 private:
     bool map(int fd)
     {
-        void *p = mmap(nullptr, kSharedBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        // Through an open file description of its own: a mapping keeps its description alive,
+        // and the name file's description holds the name's lock, which must end with the
+        // descriptor (or the process), not whenever the mapping is finally torn down.
+        const int own = open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDWR | O_CLOEXEC);
+        if (own < 0)
+            return false;
+        void *p = mmap(nullptr, kSharedBytes, PROT_READ | PROT_WRITE, MAP_SHARED, own, 0);
+        close(own);
         if (p == MAP_FAILED)
             return false;
         lock_ = static_cast<SharedLock *>(p);

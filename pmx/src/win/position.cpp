@@ -214,7 +214,7 @@ struct OtherTop {
     uint32_t pmFlags = 0;
 };
 
-// flush: send the requests at once (a batch sends them when it ends).
+// flush: send the requests (within a millisecond; a batch sends them when it ends).
 BOOL setOtherWindowPos(HWND hwnd, HWND insertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl, bool flush = true)
 {
     Runtime &rt = Runtime::get();
@@ -276,7 +276,8 @@ BOOL setOtherWindowPos(HWND hwnd, HWND insertBehind, LONG x, LONG y, LONG cx, LO
         d.sendRootRequest(hwnd, d.atoms().WM_CHANGE_STATE, words);
     }
     if (fl & SWP_ACTIVATE) input::setFocus(hwnd);
-    if (flush) d.flush();
+    // The owner learns of it from X anyway: moves made one after another go out together.
+    if (flush) d.flushSoon();
     return TRUE;
 }
 

@@ -24,6 +24,7 @@ Display::Display() = default;
 Display::~Display()
 {
     if (!conn_) return;
+    flushLater_.stop();
     stopPump();
     if (shared_) shared_->release(conn_);
     xcb_disconnect(conn_);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "x11/events.h"
+#include "x11/flusher.h"
 #include "x11/remembered.h"
 #include "x11/toplevels.h"
 
@@ -180,6 +181,8 @@ public:
 
     // Makes sure every request so far has been sent / processed by the server.
     void flush();
+    // Sends the requests so far within a millisecond, together with those that follow.
+    void flushSoon() { flushLater_.soon(); }
     void sync();
 
     // The raw connection, for the other files of pmx/src/x11 (the window manager).
@@ -234,6 +237,7 @@ private:
     void pumpWaitsForDesktop();
     std::mutex desktopInit_;
     std::atomic<bool> desktopKept_{false};
+    Flusher flushLater_{[this] { flush(); }, std::chrono::milliseconds(1)};
 };
 
 } // namespace pmx::x11
