@@ -759,8 +759,10 @@ TEST_F(WindowInformation, StickyTwiceLeavesTheKindAndStickyWithOkKeepsTheWindowS
     ASSERT_TRUE(open());
     // The list shows a line per tracked window: the four of the scene, and nothing below them.
     const uint32_t list = findControl(client, info, 253);
+    auto inked = [&](int line) { return countIn(client, list, 20, 2 + 16 * line, 100, 12, kBlack) > 0; };
+    waitUntil([&] { return inked(0) && inked(3) && !inked(4); });
     for (int line = 0; line < 5; ++line)
-        EXPECT_EQ(countIn(client, list, 20, 2 + 16 * line, 100, 12, kBlack) > 0, line < 4) << "line " << line;
+        EXPECT_EQ(inked(line), line < 4) << "line " << line;
 
     // Beta: Sticky twice, which changes nothing; Alpha: Sticky once. Then OK and a desk change.
     select(kBetaLine);
