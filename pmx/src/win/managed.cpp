@@ -315,6 +315,8 @@ void placeNew(State &s, const Client &c, int fw, int fh, int &fx, int &fy)
     fy = 32 + 24 * n;
 }
 
+void propertyChanged(State &s, Client &c, uint32_t atom);
+
 void manage(State &s, uint32_t xid, bool existing)
 {
     Runtime &rt = Runtime::get();
@@ -379,6 +381,10 @@ void manage(State &s, uint32_t xid, bool existing)
     auto &rec = s.clients[xid] = c;
     s.mapping.push_back(xid);
     s.x.adopt(xid, frame, rec.ext.left, rec.ext.top, cw, ch, !iconic);
+    // Programs go on setting properties after they asked to be mapped (Xt programs such as
+    // xclock set WM_PROTOCOLS only then): what changed before adopt selected the client's
+    // property changes is read again; every later change comes as a notification.
+    propertyChanged(s, rec, 0);
     s.x.setFrameExtents(xid, rec.ext);
     WinSetWindowPos(frame, HWND_TOP, fx, screenCy() - fy - fh, fw, fh, SWP_MOVE | SWP_SIZE | SWP_ZORDER);
     setIcon(rec);
