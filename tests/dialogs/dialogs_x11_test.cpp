@@ -28,6 +28,7 @@ using namespace pager_test;
 namespace fs = std::filesystem;
 
 constexpr uint32_t kDesk = 0x000080;  // Dark Blue: a desk cell outside the view
+constexpr uint32_t kBlack = 0x000000;
 
 // The topmost viewable top-level window for which pick is true, waiting up to timeoutMs; 0 if none.
 uint32_t waitForTopLevel(Client& client, const std::function<bool(uint32_t)>& pick, int timeoutMs = 10000)
@@ -278,6 +279,28 @@ protected:
         return list;
     }
 
+    // Clicks into control id and waits until it has the keyboard focus, so that the keys typed
+    // next reach it.
+    bool focusControl(uint32_t id, int dx, int dy)
+    {
+        clickControl(id, dx, dy);
+        return waitForFocus(id);
+    }
+
+    bool waitForFocus(uint32_t id)
+    {
+        return waitUntil([&] {
+            const uint32_t w = findControl(client, book, id);
+            return w && focusIn(client, w);
+        });
+    }
+
+    // A key for a window once it has the keyboard focus.
+    bool keyFor(uint32_t win, uint32_t keysym)
+    {
+        return waitUntil([&] { return focusIn(client, win); }) && client.key(keysym);
+    }
+
     uint32_t book = 0;
 
     Client client;
@@ -306,7 +329,7 @@ TEST_F(Commands, ARightClickOpensThePopupMenuAndItOpensEachDialog)
             ASSERT_TRUE(waitUntil([&] { return (icon = findControl(client, dialog, 0xFFFF)) != 0; }));
             EXPECT_GE(client.geometry(icon)->y, client.geometry(dialog)->y + 20 + 2) << "the icon overlaps the title bar";
         }
-        client.key(XK_Escape);
+        ASSERT_TRUE(keyFor(dialog, XK_Escape));
         EXPECT_TRUE(waitUntil([&] { return !client.viewable(dialog); }));
     }
     EXPECT_TRUE(pager->process().running());
@@ -329,14 +352,15 @@ TEST_F(Commands, ClosingAsksOnlyAfterThePagerMovedCancelKeepsItRunningAndYesWrit
         ASSERT_TRUE(command('q'));
         uint32_t box = messageBox();
         ASSERT_NE(box, 0u) << "no save question";
-        client.key(XK_Escape);  // Cancel
+        ASSERT_TRUE(keyFor(box, XK_Escape));  // Cancel
         ASSERT_TRUE(waitUntil([&] { return !client.viewable(box); }));
         EXPECT_FALSE(ended(300)) << "Cancel ended the pager";
         EXPECT_TRUE(client.viewable(pagerFrame));
     }
     ASSERT_TRUE(command('q'));
-    ASSERT_NE(messageBox(), 0u);
-    client.key(XK_Return);  // Yes, the default button
+    const uint32_t question = messageBox();
+    ASSERT_NE(question, 0u);
+    ASSERT_TRUE(keyFor(question, XK_Return));  // Yes, the default button
     ASSERT_TRUE(ended());
     const std::string ini = fileText(pager->dir() + "/ZEVRINDO.INI");
     EXPECT_NE(ini.find("\r\nPager_X=600\r\nPager_Y=" + std::to_string(moved.y) + "\r\n"), std::string::npos) << ini;
@@ -421,13 +445,14 @@ TEST_F(Commands, NotebookOkWritesEveryControlBack)
     // Page 1: a spin button stepped by its up arrow, another by the Up key; a check box toggled
     // with the mouse, the next one (reached with Tab) with Space.
     clickControl(302, -5, 3);
-    clickControl(303, 4, 6);
+    ASSERT_TRUE(focusControl(303, 4, 6));
     client.key(XK_Up);
-    clickControl(309, 5, 5);
+    ASSERT_TRUE(focusControl(309, 5, 5));
     client.key(XK_Tab);
+    ASSERT_TRUE(waitForFocus(310));
     client.key(XK_space);
     // Text that is no entry of the spin button's array leaves its value as it was.
-    clickControl(305, 4, 6);
+    ASSERT_TRUE(focusControl(305, 4, 6));
     client.type("77");
 
     // Page 2: the priority arm dragged to the right end; the field beside it follows only once the
@@ -435,13 +460,15 @@ TEST_F(Commands, NotebookOkWritesEveryControlBack)
     ASSERT_TRUE(turnTo(kPriorityPage, 356));
     const Geometry slider = control(356), field = control(355);
     // The field as shown once the page has painted it: until then the screen may still show the
-    // page before. Painted, it has the dialog's grey round its sunken frame and a white inside.
+    // page before. Painted, it has the dialog's grey round its sunken frame, a white inside and
+    // its number.
     std::vector<uint32_t> shown;
     ASSERT_TRUE(waitUntil([&] {
         shown = grab(client, field);
         return shown.size() > static_cast<size_t>(field.width) + 1 && shown[0] == 0xCCCCCCu &&
                shown[static_cast<size_t>(field.width) + 1] == 0x808080u &&
-               std::find(shown.begin(), shown.end(), 0xFFFFFFu) != shown.end();
+               std::find(shown.begin(), shown.end(), 0xFFFFFFu) != shown.end() &&
+               std::count(shown.begin(), shown.end(), kBlack) > 0;
     }));
     client.movePointer(slider.x + 5, slider.y + slider.height / 2);
     client.buttonDown(1);
@@ -454,7 +481,7 @@ TEST_F(Commands, NotebookOkWritesEveryControlBack)
     EXPECT_TRUE(waitUntil([&] { return grab(client, field) != shown; })) << "the field did not follow";
 
     // An over-long WPS name is cut at the field's limit and again at 29 characters.
-    clickControl(353, 4, 4);
+    ASSERT_TRUE(focusControl(353, 4, 4));
     client.key(XK_End);
     client.type("abcdefghijklmnopqrstuvwxyzabcdefghijklmn");
 
@@ -465,10 +492,10 @@ TEST_F(Commands, NotebookOkWritesEveryControlBack)
     // Page 4: a title typed and added; Delete with nothing selected beeps; an item chosen from the
     // dropped list and deleted; a window's title taken from the window list with "^".
     ASSERT_TRUE(turnTo(kStickyPage, 452));
-    clickControl(452, 10, 6);
+    ASSERT_TRUE(focusControl(452, 10, 6));
     client.type("Zeta");
     clickControl(453, 10, 5);
-    clickControl(452, 10, 6);
+    ASSERT_TRUE(focusControl(452, 10, 6));
     client.key(XK_End);
     for (int i = 0; i < 4; ++i)
         client.key(XK_BackSpace);
@@ -490,6 +517,7 @@ TEST_F(Commands, NotebookOkWritesEveryControlBack)
     ASSERT_TRUE(turnTo(kColorsPage, 501));
     const uint32_t colorList = dropList(501);
     ASSERT_NE(colorList, 0u) << "the list does not drop";
+    ASSERT_TRUE(waitForFocus(501));
     client.key(XK_Home);  // "Black", the first name in sorted order
     client.key(XK_Return);
     ASSERT_TRUE(waitUntil([&] { return !client.viewable(colorList); }));
@@ -540,7 +568,7 @@ TEST_F(Commands, NotebookCancelChangesNothingButStillLooksForTheWps)
     pager.emplace(sceneConfig({"HoldWPS=1", "WPSName=No Such Desktop"}));
     uint32_t box = messageBox();
     ASSERT_NE(box, 0u) << "no WPS warning at start-up";
-    client.key(XK_Return);
+    ASSERT_TRUE(keyFor(box, XK_Return));
     ASSERT_TRUE(waitUntil([&] { return !client.viewable(box); }));
     pagerFrame = waitForTopLevel(client, [&](uint32_t w) { return client.name(w) == "Zevrindo"; });
     clientWindow = sceneClient(client, pagerFrame);
@@ -555,7 +583,7 @@ TEST_F(Commands, NotebookCancelChangesNothingButStillLooksForTheWps)
     ASSERT_TRUE(waitUntil([&] { return !client.viewable(book); }));
     box = messageBox();
     ASSERT_NE(box, 0u) << "no WPS warning after Cancel";
-    client.key(XK_Return);
+    ASSERT_TRUE(keyFor(box, XK_Return));
     ASSERT_TRUE(waitUntil([&] { return !client.viewable(box); }));
     EXPECT_EQ(saved(), before);
 }
@@ -563,8 +591,6 @@ TEST_F(Commands, NotebookCancelChangesNothingButStillLooksForTheWps)
 }  // namespace
 
 namespace {
-
-constexpr uint32_t kBlack = 0x000000;
 
 // The number of pixels of colour in a rectangle of window win (relative to its top-left).
 int countIn(Client& client, uint32_t win, int x, int y, int w, int h, uint32_t colour)
@@ -688,7 +714,7 @@ TEST_F(Commands, NotebookPagesAndWindowInformationAsDrawn)
     const Geometry lg = *client.geometry(list), ig = *client.geometry(info);
     EXPECT_TRUE(lg.y > ig.y + 20 && lg.y + lg.height < ig.y + ig.height) << "the list overlaps the title bar";
     client.screenshot((screens / "window-information.png").string());
-    client.key(XK_Escape);
+    ASSERT_TRUE(keyFor(info, XK_Escape));
 }
 
 }  // namespace
