@@ -114,9 +114,9 @@ static const CONFIGKEY configKeys[] = {
 #define CONFIGKEYCOUNT (sizeof configKeys / sizeof configKeys[0])
 
 /* The numeric field or the text field at offset field of a record. */
-static LONG *numberField(SETTINGS *s, size_t field)
+static SETTINGLONG *numberField(SETTINGS *s, size_t field)
 {
-    return (LONG *)((BYTE *)s + field);
+    return (SETTINGLONG *)((BYTE *)s + field);
 }
 
 static CHAR *textField(SETTINGS *s, size_t field)

@@ -117,8 +117,10 @@ TEST_F(Install, TheInstalledProgramRunsFromItsPrefix)
 TEST_F(Install, AProgramBuildsOnTheInstalledPmx)
 {
     TempDir build;
+    const std::string sanitize = SANITIZE_FLAGS;
     Process configure = Process::start({CMAKE_COMMAND, "-S", INSTALLED_PROGRAM_DIR, "-B", build.path,
-                                        "-DCMAKE_PREFIX_PATH=" + prefix->path});
+                                        "-DCMAKE_PREFIX_PATH=" + prefix->path, "-DCMAKE_CXX_FLAGS=" + sanitize,
+                                        "-DCMAKE_EXE_LINKER_FLAGS=" + sanitize});
     ASSERT_EQ(configure.wait(120000), 0) << configure.stdoutText() << configure.stderrText();
     Process make = Process::start({CMAKE_COMMAND, "--build", build.path});
     ASSERT_EQ(make.wait(300000), 0) << make.stdoutText() << make.stderrText();
