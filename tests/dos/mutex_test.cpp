@@ -22,6 +22,34 @@ APIRET requestOnOtherThread(HMTX hmtx, ULONG timeout)
     return rc;
 }
 
+
+// A thread that requests hmtx without a time limit (releasing it again once it has it): started
+// blocked, its answer comes once the semaphore is free.
+class BlockedRequest {
+public:
+    explicit BlockedRequest(HMTX hmtx)
+        : thread_([this, hmtx] {
+              started_.set_value(gettid());
+              APIRET rc = DosRequestMutexSem(hmtx, SEM_INDEFINITE_WAIT);
+              got_.set_value(rc);
+              if (rc == NO_ERROR)
+                  DosReleaseMutexSem(hmtx);
+          })
+    {
+        result_ = got_.get_future();
+    }
+    // True once the request waits in the kernel.
+    bool blocked() { return dostest::waitUntilBlocked(started_.get_future().get()); }
+    std::future<APIRET>& result() { return result_; }
+    bool join() { return thread_.join(); }
+
+private:
+    std::promise<APIRET> got_;
+    std::promise<pid_t> started_;
+    std::future<APIRET> result_;
+    DosThread thread_;
+};
+
 } // namespace
 
 TEST_P(Mutex, OwnerMayRequestAgainAndOthersWaitOrTimeOut)
@@ -53,17 +81,9 @@ TEST_P(Mutex, BlockedRequestGetsTheSemaphoreOnRelease)
 {
     HMTX hmtx = 0;
     ASSERT_EQ(DosCreateMutexSem(GetParam(), &hmtx, 0, TRUE), NO_ERROR); // created owned
-    std::promise<APIRET> got;
-    std::promise<pid_t> started;
-    DosThread waiter([&] {
-        started.set_value(gettid());
-        APIRET rc = DosRequestMutexSem(hmtx, SEM_INDEFINITE_WAIT);
-        got.set_value(rc);
-        if (rc == NO_ERROR)
-            DosReleaseMutexSem(hmtx);
-    });
-    auto result = got.get_future();
-    ASSERT_TRUE(dostest::waitUntilBlocked(started.get_future().get()));
+    BlockedRequest waiter(hmtx);
+    auto& result = waiter.result();
+    ASSERT_TRUE(waiter.blocked());
     EXPECT_EQ(result.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
     EXPECT_EQ(DosReleaseMutexSem(hmtx), NO_ERROR);
     ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready);
@@ -151,17 +171,9 @@ TEST(MutexNames, AKilledOwnerLeavesTheSemaphoreToTheNextRequest)
     ASSERT_EQ(DosOpenMutexSem("\\SEM32\\MUTEX_DEATH", &hmtx), NO_ERROR);
     EXPECT_EQ(DosRequestMutexSem(hmtx, 20), ERROR_TIMEOUT);
 
-    std::promise<APIRET> got;
-    std::promise<pid_t> started;
-    DosThread waiter([&] {
-        started.set_value(gettid());
-        APIRET rc = DosRequestMutexSem(hmtx, SEM_INDEFINITE_WAIT);
-        got.set_value(rc);
-        if (rc == NO_ERROR)
-            DosReleaseMutexSem(hmtx);
-    });
-    auto result = got.get_future();
-    ASSERT_TRUE(dostest::waitUntilBlocked(started.get_future().get()));
+    BlockedRequest waiter(hmtx);
+    auto& result = waiter.result();
+    ASSERT_TRUE(waiter.blocked());
     owner.kill(SIGKILL);
     ASSERT_EQ(result.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     EXPECT_EQ(result.get(), NO_ERROR);
