@@ -9,6 +9,8 @@
 #include <xcb/xproto.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <unistd.h>
 
 namespace pmx::x11 {
@@ -230,17 +232,41 @@ uint32_t Display::focus() { return focusState().window; }
 
 uint32_t Display::focusTopLevel() { return focusState().topLevel; }
 
+namespace {
+
+// Another client's grab (a menu of its own, a screenshot tool, a test's probe) holds the device
+// only for a moment: a grab refused for that reason is asked again for a while, as toolkits do,
+// instead of leaving a menu open without the pointer or keyboard.
+constexpr int kGrabTries = 40;
+constexpr auto kGrabRetryPause = std::chrono::milliseconds(5);
+
+template <typename Request>
+bool grabRetrying(Request request)
+{
+    for (int attempt = 0;; ++attempt) {
+        const uint8_t status = request();
+        if (status == XCB_GRAB_STATUS_SUCCESS) return true;
+        const bool busy = status == XCB_GRAB_STATUS_ALREADY_GRABBED || status == XCB_GRAB_STATUS_FROZEN;
+        if (!busy || attempt + 1 >= kGrabTries) return false;
+        std::this_thread::sleep_for(kGrabRetryPause);
+    }
+}
+
+} // namespace
+
 bool Display::grabPointer(uint32_t window)
 {
     // Owner events: a press over one of our own windows still names that window, so that a
     // press queued while the grab was being taken goes where it was made once the capture has
     // ended (the capture is applied when the program reads the message).
-    auto cookie = xcb_grab_pointer(conn_, 1, window,
-                                   XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                                       XCB_EVENT_MASK_POINTER_MOTION,
-                                   XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
-    Reply r(xcb_grab_pointer_reply(conn_, cookie, nullptr));
-    return r && r->status == XCB_GRAB_STATUS_SUCCESS;
+    return grabRetrying([&]() -> uint8_t {
+        auto cookie = xcb_grab_pointer(conn_, 1, window,
+                                       XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                           XCB_EVENT_MASK_POINTER_MOTION,
+                                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
+        Reply r(xcb_grab_pointer_reply(conn_, cookie, nullptr));
+        return r ? r->status : static_cast<uint8_t>(XCB_GRAB_STATUS_NOT_VIEWABLE);
+    });
 }
 
 void Display::ungrabPointer()
@@ -251,9 +277,11 @@ void Display::ungrabPointer()
 
 bool Display::grabKeyboard(uint32_t window)
 {
-    auto cookie = xcb_grab_keyboard(conn_, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-    Reply r(xcb_grab_keyboard_reply(conn_, cookie, nullptr));
-    return r && r->status == XCB_GRAB_STATUS_SUCCESS;
+    return grabRetrying([&]() -> uint8_t {
+        auto cookie = xcb_grab_keyboard(conn_, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        Reply r(xcb_grab_keyboard_reply(conn_, cookie, nullptr));
+        return r ? r->status : static_cast<uint8_t>(XCB_GRAB_STATUS_NOT_VIEWABLE);
+    });
 }
 
 void Display::ungrabKeyboard()
