@@ -97,6 +97,10 @@ void updateLists(State &s)
     auto tops = cache.idsTopFirst();
     for (auto it = tops.rbegin(); it != tops.rend(); ++it)
         if (uint32_t xid = s.x.clientOf(*it)) stacking.push_back(xid);
+    // The cache learns of a frame made a moment ago only from the server's events; until then
+    // that frame is where it was shown, on top.
+    for (uint32_t xid : s.mapping)
+        if (std::find(stacking.begin(), stacking.end(), xid) == stacking.end()) stacking.push_back(xid);
     s.x.setClientLists(s.mapping, stacking);
 }
 
