@@ -108,9 +108,12 @@ TEST_F(Beside, PmFramesHaveOneTitleBarStartWhereTheyAskedAndDesktopIsTheDesktop)
                manager->process().stderrText();
     }();
     // The desktop stays below the programs. (i3 does not keep desktop windows below its floating
-    // ones: not yet done there.)
-    const uint32_t desktopTop = topLevelOf(client, desktop.window);
-    if (std::string(WM_UNDER_TEST) != "i3") EXPECT_TRUE(waitUntil([&] { return above(client, top, desktopTop); }, kWait));
+    // ones: not yet done there.) Both top-levels are looked up each time: a manager may still be
+    // reparenting either window into a frame of its own.
+    if (std::string(WM_UNDER_TEST) != "i3")
+        EXPECT_TRUE(waitUntil([&] {
+            return above(client, topLevelOf(client, sample.window), topLevelOf(client, desktop.window));
+        }, kWait));
 }
 
 } // namespace
