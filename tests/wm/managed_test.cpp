@@ -9,6 +9,8 @@
 #include <xcb/xcb.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <cstring>
 
 namespace {
@@ -317,6 +319,32 @@ TEST_F(Managed, WmctrlAndXdotoolWorkAgainstIt)
 
     ASSERT_EQ(run({"wmctrl", "-i", "-c", hex(clock.window)}), 0);
     EXPECT_TRUE(clock.process->wait(kWait).has_value());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Managed, AnotherManagerStartedWithReplaceTakesEveryProgramOver)
+{
+    XProgram x = startX(client, {"xterm", "-T", "handed over", "-geometry", "40x8+300+200"}, "XTerm");
+    ASSERT_NE(x.frame, 0u);
+    // ICCCM 2.8: fvwm3 --replace asks for WM_S0; pmx lets every program go back to the root and
+    // the new manager frames it. The desktop goes on as a program of that manager.
+    char pattern[] = "/tmp/wm-replace-XXXXXX";
+    const std::string home = mkdtemp(pattern);
+    std::ofstream(home + "/fvwm.conf") << "Style * MwmDecor\n";
+    Process fvwm = Process::start({"fvwm3", "--replace", "-f", home + "/fvwm.conf"}, {{"HOME", home}});
+    EXPECT_TRUE(waitUntil([&] {
+        const uint32_t top = topLevelOf(client, x.window);
+        return top && top != x.frame && client.propertyCardinals(top, "_PMX_INFO").empty() && client.viewable(x.window);
+    }, kWait));
+    EXPECT_FALSE(client.geometry(x.frame).has_value()) << "the PM frame of the program stays";
+    EXPECT_TRUE(desktop.process->running());
+    fvwm.kill(SIGTERM);
+    fvwm.wait(kWait);
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
 }
 
 } // namespace

@@ -392,6 +392,9 @@ ClientProps Manager::readClient(uint32_t w, int iconSize)
     xcb_connection_t *c = display_.connection();
     const Atoms &at = display_.atoms();
     ClientProps p;
+    // Changes from now on are reported: none made while the properties are read gets lost
+    // (Xt programs set WM_PROTOCOLS only after asking to be mapped).
+    xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &kClientMask);
     auto get = [&](uint32_t prop, uint32_t len) { return xcb_get_property(c, 0, w, prop, XCB_GET_PROPERTY_TYPE_ANY, 0, len); };
     auto cGeo = xcb_get_geometry(c, w);
     auto cAttr = xcb_get_window_attributes(c, w);
@@ -408,7 +411,8 @@ ClientProps Manager::readClient(uint32_t w, int iconSize)
     auto cState = get(at.WM_STATE, 2);
     auto cNetState = get(at.NET_WM_STATE, 32);
     auto cInfo = get(at.PMX_INFO, 1);
-    auto cIcon = get(a_.NET_WM_ICON, 256 * 1024);
+    // The icon only when asked for: it can be large.
+    auto cIcon = get(a_.NET_WM_ICON, iconSize > 0 ? 256 * 1024 : 0);
     Reply g(xcb_get_geometry_reply(c, cGeo, nullptr));
     Reply a(xcb_get_window_attributes_reply(c, cAttr, nullptr));
     auto netName = text(c, cNetName);
@@ -455,7 +459,7 @@ ClientProps Manager::readClient(uint32_t w, int iconSize)
     p.pid = pid.empty() ? 0 : pid[0];
     if (!state.empty()) p.wmState = static_cast<int>(state[0]);
     if (p.netState.size() > 32) p.netState.resize(32);
-    p.icon = pickIcon(icon, iconSize);
+    if (iconSize > 0) p.icon = pickIcon(icon, iconSize);
     return p;
 }
 
