@@ -302,8 +302,6 @@ void unmanage(State &s, uint32_t xid, bool gone)
     updateLists(s);
 }
 
-void propertyChanged(State &s, Client &c, uint32_t atom);
-
 // Where a new frame goes when the program did not say.
 void placeNew(State &s, const Client &c, int fw, int fh, int &fx, int &fy)
 {
