@@ -205,7 +205,7 @@ void MoveView(benchmark::State& state)
     }
     bool toRight = true;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(moveView(toRight ? -panStepX : panStepX, 0));
+        benchmark::DoNotOptimize(moveView(toRight ? -panStepX.load() : panStepX.load(), 0));
         toRight = !toRight;
         Desk::drain();
     }

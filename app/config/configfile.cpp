@@ -51,7 +51,7 @@ typedef struct _CONFIGKEY {
     LONG low;           /* KEY_NUMBER: lowest value kept; KEY_HOTKEY: the KC_* bit */
     LONG high;          /* KEY_NUMBER: highest value kept */
     size_t indexField;  /* KEY_COLOR: offset of the colour index */
-    LONG *step;         /* X/Y-EdgeScroll: the pan step derived from the value */
+    std::atomic<LONG> *step; /* X/Y-EdgeScroll: the pan step derived from the value */
     const LONG *screen; /* X/Y-EdgeScroll: the screen size the step is a part of */
 } CONFIGKEY;
 

@@ -16,8 +16,8 @@ HWND hwndFrame;
 HWND hwndClient;
 
 SETTINGS Settings;
-LONG panStepX;
-LONG panStepY;
+std::atomic<LONG> panStepX;
+std::atomic<LONG> panStepY;
 BOOL configChanged;
 BOOL titlebarChanged;
 CHAR configPath[CCHMAXPROGRAMPATH + 16];

@@ -58,8 +58,8 @@ extern SETTINGS Settings;
 
 /* Pixels by which an edge push, cursor key or hotkey moves the view:
  * screenCx * X_EdgeScroll / 100 and screenCy * Y_EdgeScroll / 100. */
-extern LONG panStepX;
-extern LONG panStepY;
+extern std::atomic<LONG> panStepX;
+extern std::atomic<LONG> panStepY;
 
 /* Set when the settings may differ from the file (notebook OK, a dropped
  * font, a moved pager at shutdown); cleared only by a successful writeConfig. */
