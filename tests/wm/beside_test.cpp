@@ -110,10 +110,11 @@ TEST_F(Beside, PmFramesHaveOneTitleBarStartWhereTheyAskedAndDesktopIsTheDesktop)
     // The desktop stays below the programs. (i3 does not keep desktop windows below its floating
     // ones: not yet done there.) Both top-levels are looked up each time: a manager may still be
     // reparenting either window into a frame of its own.
-    if (std::string(WM_UNDER_TEST) != "i3")
+    if (std::string(WM_UNDER_TEST) != "i3") {
         EXPECT_TRUE(waitUntil([&] {
             return above(client, topLevelOf(client, sample.window), topLevelOf(client, desktop.window));
         }, kWait));
+    }
 }
 
 } // namespace

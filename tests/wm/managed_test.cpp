@@ -80,6 +80,14 @@ TEST_F(Managed, EveryXProgramGetsAPmFrameAndPmProgramsKeepTheirOwn)
         EXPECT_EQ(wmState(client, x.window), 1);
         auto extents = client.propertyCardinals(x.window, "_NET_FRAME_EXTENTS");
         ASSERT_EQ(extents.size(), 4u);
+        // A program may still be resizing itself (gtk3-widget-factory asks for its size once it
+        // is mapped): the frame follows its client.
+        auto fits = [&] {
+            auto f = client.geometry(x.frame), c = client.geometry(x.window);
+            return f && c && f->width == c->width + static_cast<int>(extents[0] + extents[1]) &&
+                   f->height == c->height + static_cast<int>(extents[2] + extents[3]);
+        };
+        waitUntil(fits, kWait);
         auto fg = client.geometry(x.frame), cg = client.geometry(x.window);
         ASSERT_TRUE(fg && cg);
         EXPECT_EQ(cg->x - fg->x, static_cast<int>(extents[0]));
