@@ -276,8 +276,9 @@ BOOL setOtherWindowPos(HWND hwnd, HWND insertBehind, LONG x, LONG y, LONG cx, LO
         d.sendRootRequest(hwnd, d.atoms().WM_CHANGE_STATE, words);
     }
     if (fl & SWP_ACTIVATE) input::setFocus(hwnd);
-    // The owner learns of it from X anyway: moves made one after another go out together.
-    if (flush) d.flushSoon();
+    // The owner learns of it from X anyway: moves made one after another go out together, in a
+    // server grab that ends when they are sent.
+    if (flush) d.flushSoonGrabbed();
     return TRUE;
 }
 

@@ -183,6 +183,9 @@ public:
     void flush();
     // Sends the requests so far within a millisecond, together with those that follow.
     void flushSoon() { flushLater_.soon(); }
+    // The same inside a server grab that lasts until that send: other clients' requests (their
+    // redraws) wait until the run of moves is done.
+    void flushSoonGrabbed();
     void sync();
 
     // The raw connection, for the other files of pmx/src/x11 (the window manager).
@@ -237,7 +240,9 @@ private:
     void pumpWaitsForDesktop();
     std::mutex desktopInit_;
     std::atomic<bool> desktopKept_{false};
-    Flusher flushLater_{[this] { flush(); }, std::chrono::milliseconds(1)};
+    std::atomic<bool> burstGrabbed_{false};
+    Flusher flushLater_{[this] { endBurst(); }, std::chrono::milliseconds(1)};
+    void endBurst();
 };
 
 } // namespace pmx::x11

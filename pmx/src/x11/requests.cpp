@@ -303,6 +303,20 @@ bool Display::windowManagerRunning()
     return check && !check->empty() && exists((*check)[0]);
 }
 
+void Display::flushSoonGrabbed()
+{
+    // Measured: the desk change of X programs in PM frames of the desktop about halves with
+    // it (the frames' owner no longer interleaves its work with the moves), no change otherwise.
+    if (!burstGrabbed_.exchange(true)) xcb_grab_server(conn_);
+    flushLater_.soon();
+}
+
+void Display::endBurst()
+{
+    if (burstGrabbed_.exchange(false)) xcb_ungrab_server(conn_);
+    flush();
+}
+
 void Display::flush() { xcb_flush(conn_); }
 
 void Display::sync()
