@@ -9,6 +9,9 @@
 # Executables find libpmx.so through their run path; zevrindo.so is found by the program's
 # module search (../lib/pmx from the executable's directory).
 set(PMX_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/pmx)
+# Installing and packaging take what the build made; they never build (the package test runs
+# beside the other tests, which a relink would pull libraries from under).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(installed_programs Zevrindo pmdesktop pmsample pmlock pmfontdrop pmxrc)
 foreach(program ${installed_programs})
