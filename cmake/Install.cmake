@@ -29,7 +29,8 @@ endif()
 install(FILES ${CMAKE_SOURCE_DIR}/pmx/include/os2.h ${CMAKE_SOURCE_DIR}/pmx/include/pmx_resources.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pmx)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/pmxConfig.cmake.in ${CMAKE_BINARY_DIR}/cmake/pmxConfig.cmake @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/cmake/pmxConfig.cmake DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/pmx)
+install(FILES ${CMAKE_BINARY_DIR}/cmake/pmxConfig.cmake ${CMAKE_SOURCE_DIR}/cmake/PmxResources.cmake
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/pmx)
 
 install(FILES ${CMAKE_SOURCE_DIR}/docs/man/Zevrindo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
