@@ -411,27 +411,24 @@ Run measure(System system, int count, int changes, int idleSeconds, Idle* idle, 
     std::optional<Process> program;
     std::optional<Process> desktop;
     uint32_t pagerClient = 0;
+    // Managed once every clock sits in a frame (no longer a child of the root itself).
+    auto clocksFramed = [&] {
+        return waitUntil([&] {
+            for (uint32_t w : clockWindows)
+                if (topLevelOf(input.connection(), input.root(), w) == w)
+                    return false;
+            return true;
+        }, 60000, 100);
+    };
     if (system == System::Frames) {
         desktop.emplace(Process::start({pmx::testing::programPath("pmdesktop")}));
-        // Managed once every clock sits in a PM frame of the desktop.
-        if (!waitUntil([&] {
-                for (uint32_t w : clockWindows)
-                    if (topLevelOf(input.connection(), input.root(), w) == w)
-                        return false;
-                return true;
-            }, 60000, 100))
+        if (!clocksFramed())
             throw std::runtime_error("the desktop did not frame the clocks: " + desktop->stderrText());
     }
     if (system == System::Fvwm) {
         writeFvwmConfig(dir.dir() + "/fvwm.conf");
         program.emplace(Process::start({fvwmProgram(), "-f", dir.dir() + "/fvwm.conf"}, {{"HOME", dir.dir()}}));
-        // Managed once every clock sits in a frame.
-        if (!waitUntil([&] {
-                for (uint32_t w : clockWindows)
-                    if (topLevelOf(input.connection(), input.root(), w) == w)
-                        return false;
-                return true;
-            }, 60000, 100))
+        if (!clocksFramed())
             throw std::runtime_error("FVWM did not frame the clocks");
     } else if (system == System::Zevrindo || system == System::Frames) {
         installZevrindo(dir.dir());
