@@ -210,7 +210,7 @@ TEST_F(Managed, MinimizeToAnIconAndRestore)
 
 // A dialog of a test client: WM_TRANSIENT_FOR its owner.
 uint32_t createClientWindow(Client& client, const char* title, int x, int y, uint32_t transientFor, bool overrideRedirect,
-                            int width = 200, int height = 120)
+                            int width = 200, int height = 120, const std::vector<uint32_t>& normalHints = {})
 {
     xcb_connection_t* c = client.connection();
     const uint32_t w = xcb_generate_id(c);
@@ -225,6 +225,9 @@ uint32_t createClientWindow(Client& client, const char* title, int x, int y, uin
     if (transientFor)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
                             &transientFor);
+    if (!normalHints.empty())
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                            static_cast<uint32_t>(normalHints.size()), normalHints.data());
     xcb_map_window(c, w);
     xcb_flush(c);
     return w;
@@ -260,6 +263,54 @@ TEST_F(Managed, ATransientDialogStaysAboveItsOwnerAndOverrideRedirectIsNeverTouc
     xcb_destroy_window(client.connection(), menu);
     xcb_destroy_window(client.connection(), dialog);
     xcb_destroy_window(client.connection(), owner);
+    xcb_flush(client.connection());
+}
+
+// WM_NORMAL_HINTS with a minimum and a maximum size (ICCCM 4.1.2.3).
+std::vector<uint32_t> minMaxHints(int minW, int minH, int maxW, int maxH)
+{
+    std::vector<uint32_t> h(18, 0);
+    h[0] = 16 | 32; // PMinSize | PMaxSize
+    h[5] = static_cast<uint32_t>(minW);
+    h[6] = static_cast<uint32_t>(minH);
+    h[7] = static_cast<uint32_t>(maxW);
+    h[8] = static_cast<uint32_t>(maxH);
+    return h;
+}
+
+// A program that sizes itself once it is in its frame (as GTK programs do once mapped) asks the
+// manager: it gets what its size hints allow, and the frame fits it.
+TEST_F(Managed, AProgramSizingItselfInItsFrameKeepsToItsHintsAndTheFrameFits)
+{
+    const uint32_t w = createClientWindow(client, "sizes itself", 100, 100, 0, false, 200, 120,
+                                          minMaxHints(100, 60, 300, 200));
+    const uint32_t frame = waitForFrame(client, w);
+    ASSERT_NE(frame, 0u);
+    auto ext = client.propertyCardinals(w, "_NET_FRAME_EXTENTS");
+    ASSERT_EQ(ext.size(), 4u);
+    struct Case {
+        const char* what;
+        int askW, askH, wantW, wantH;
+    };
+    const Case cases[] = {
+        {"within the hints", 260, 150, 260, 150},
+        {"beyond the maximum", 600, 500, 300, 200},
+        {"below the minimum", 10, 10, 100, 60},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const uint32_t size[2] = {static_cast<uint32_t>(k.askW), static_cast<uint32_t>(k.askH)};
+        xcb_configure_window(client.connection(), w, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        xcb_flush(client.connection());
+        EXPECT_TRUE(waitUntil([&] {
+            auto f = client.geometry(frame), c = client.geometry(w);
+            return f && c && c->width == k.wantW && c->height == k.wantH &&
+                   f->width == c->width + static_cast<int>(ext[0] + ext[1]) &&
+                   f->height == c->height + static_cast<int>(ext[2] + ext[3]);
+        }, kWait)) << "client " << client.geometry(w)->width << "x" << client.geometry(w)->height << ", frame "
+                   << client.geometry(frame)->width << "x" << client.geometry(frame)->height;
+    }
+    xcb_destroy_window(client.connection(), w);
     xcb_flush(client.connection());
 }
 

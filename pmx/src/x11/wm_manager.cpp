@@ -466,7 +466,10 @@ ClientProps Manager::readClient(uint32_t w, int iconSize)
 void Manager::adopt(uint32_t client, uint32_t frame, int x, int y, int w, int h, bool map)
 {
     xcb_connection_t *c = display_.connection();
-    Reply a(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, client), nullptr));
+    auto cClient = xcb_get_window_attributes(c, client);
+    auto cFrame = xcb_get_window_attributes(c, frame);
+    Reply a(xcb_get_window_attributes_reply(c, cClient, nullptr));
+    Reply fa(xcb_get_window_attributes_reply(c, cFrame, nullptr));
     const bool wasMapped = a && a->map_state != XCB_MAP_STATE_UNMAPPED;
     {
         std::lock_guard lock(mutex_);
@@ -482,6 +485,13 @@ void Manager::adopt(uint32_t client, uint32_t frame, int x, int y, int w, int h,
     }
     xcb_change_save_set(c, XCB_SET_MODE_INSERT, client);
     xcb_change_window_attributes(c, client, XCB_CW_EVENT_MASK, &kClientMask);
+    // Inside the frame the client's own map and configure requests come here as they did on
+    // the root: a program that sizes itself once it is mapped (GTK) never outgrows its frame
+    // or its size hints. The frame keeps what PM selected on it.
+    if (fa) {
+        const uint32_t frameMask = fa->your_event_mask | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+        xcb_change_window_attributes(c, frame, XCB_CW_EVENT_MASK, &frameMask);
+    }
     const uint32_t border = 0;
     xcb_configure_window(c, client, XCB_CONFIG_WINDOW_BORDER_WIDTH, &border);
     xcb_reparent_window(c, client, frame, static_cast<int16_t>(x), static_cast<int16_t>(y));
