@@ -270,12 +270,18 @@ TEST(Windows, AWindowResizedBeyondAnyScreenByAnotherClientKeepsItsProgramRunning
     const uint32_t values[] = {32000, 32000};
     xcb_configure_window(client.connection(), probe.hwnd, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
     xcb_flush(client.connection());
-    ASSERT_TRUE(waitUntil([&] {
-        SWP swp;
-        return WinQueryWindowPos(probe.hwnd, &swp) && swp.cx == 32000 && swp.cy == 32000;
-    }));
+    // Its program first fills, paints and sends 8192 by 8192 pixels: a moment in a plain build,
+    // many seconds under a sanitizer on a busy machine.
+    constexpr int kHugeWorkMs = 90000;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            SWP swp;
+            return WinQueryWindowPos(probe.hwnd, &swp) && swp.cx == 32000 && swp.cy == 32000;
+        },
+        kHugeWorkMs));
     ASSERT_TRUE(WinPostMsg(probe.hwnd, WM_USER + 7, MPFROMLONG(7), MPFROMLONG(8)));
-    EXPECT_TRUE(waitUntil([&] { return probe.process.stdoutText().find("user 4103 7 8\n") != std::string::npos; }))
+    EXPECT_TRUE(waitUntil([&] { return probe.process.stdoutText().find("user 4103 7 8\n") != std::string::npos; },
+                          kHugeWorkMs))
         << probe.process.stderrText();
     EXPECT_TRUE(probe.process.running());
 }

@@ -137,6 +137,11 @@ void startScene(Scene &scene)
         ASSERT_NE(waitForTopLevel(title), NULLHANDLE) << title;
     ASSERT_NE(waitForTopLevel(kMinimized, "#1"), NULLHANDLE);
     ASSERT_NE(waitForTopLevel(kMinimized, ICONTITLECLASS), NULLHANDLE);
+    // Each sample prints "ready" once its frame is placed and shown: until then the minimized
+    // one may still raise its icon title above windows made later.
+    for (auto &frame : scene.frames)
+        ASSERT_TRUE(waitUntil([&] { return frame->stdoutText().rfind("ready ", 0) == 0; }, 60000))
+            << frame->stderrText();
     ASSERT_TRUE(waitUntil([] {
         SWP swp;
         return WinQueryWindowPos(findTopLevel(kIconic), &swp) && (swp.fl & SWP_MINIMIZE);
