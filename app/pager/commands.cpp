@@ -56,6 +56,7 @@ static VOID configure(VOID)
         DosSetPriority(PRTYS_PROCESS, PRTYC_NOCHANGE, Settings.Priority - delta, 0);
     WinSendMsg(hwndClient, UM_FRAMECONTROLS, 0, 0);
     lookUpWps(FALSE);
+    tellHeldHotkeys();
     resumeFollowFocus();
     /* The grid and the colours may have changed: the picture is drawn anew. */
     computeCells();
@@ -74,6 +75,9 @@ static VOID loadConfiguration(VOID)
         titlebarChanged = TRUE;
     WinSendMsg(hwndClient, UM_FRAMECONTROLS, 0, 0);
     lookUpWps(TRUE);
+    suspendFollowFocus();
+    tellHeldHotkeys();
+    resumeFollowFocus();
     computeCells();
     WinPostMsg(hwndClient, UM_REDRAW, 0, 0);
 }

@@ -135,6 +135,7 @@ int main(int argc, char *argv[])
         showMessage("Warning:  WPS not found, please change settings in notebook",
                     MB_OK | MB_WARNING);
 
+    checkPaging();
     windowCount = 0;
     scanAllWindows();
     placeView();
@@ -149,6 +150,7 @@ int main(int argc, char *argv[])
     }
 
     if (bindHooks() == HOOKS_BOUND) {
+        tellHeldHotkeys();
         /* Posted only now, so that the message box of a missing hook library
          * does not open the notebook on its way out. */
         if (openNotebook && hwndClient != NULLHANDLE)

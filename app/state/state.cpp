@@ -5,6 +5,7 @@
 
 HAB hab;
 HMQ hmqMain;
+BOOL pagingBlocked;
 LONG screenCx;
 LONG screenCy;
 CHAR programPath[CCHMAXPROGRAMPATH];

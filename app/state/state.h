@@ -26,6 +26,10 @@
 extern HAB hab;
 extern HMQ hmqMain;
 
+/* Set when the window manager keeps windows on the screen: no desk change
+ * then moves any window (checkPaging). */
+extern BOOL pagingBlocked;
+
 /* Screen size, read once before the first loadDefaults. */
 extern LONG screenCx;
 extern LONG screenCy;

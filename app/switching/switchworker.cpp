@@ -85,6 +85,13 @@ VOID APIENTRY switchWorker(ULONG arg)
         }
         if (dx == 0 && dy == 0)
             continue;
+        if (pagingBlocked) {
+            /* The window manager keeps windows on the screen: a key that asks
+             * for another desk gets the beep of a refused action. */
+            if (SWITCHCMDTYPE(word) == SC_HOTKEY || SWITCHCMDTYPE(word) == SC_ARROW)
+                DosBeep(500, 150);
+            continue;
+        }
         if (moveView(dx, dy)) {
             resetEdgeCounts();
             if (Settings.Flash)
@@ -97,6 +104,10 @@ BOOL moveView(LONG dx, LONG dy)
 {
     BOOL ok;
 
+    /* Under a window manager that keeps windows on the screen a move would
+     * pile them against an edge: nothing moves. */
+    if (pagingBlocked)
+        return FALSE;
     clampMove(&dx, &dy);
     DosRequestMutexSem(hmtxSwitch, SEM_INDEFINITE_WAIT);
     ok = moveWindows(dx, dy);

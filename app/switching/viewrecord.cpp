@@ -126,7 +126,7 @@ VOID placeView(VOID)
     viewX = (Settings.X_Start - 1) * screenCx;
     viewY = (Settings.Y_Desktops - Settings.Y_Start) * screenCy;
     if (readViewRecord(record)) {
-        if (record->state == VIEW_MOVING)
+        if (record->state == VIEW_MOVING && !pagingBlocked)
             finishMove(record);
         viewX = record->viewX - record->dx;
         viewY = record->viewY + record->dy;

@@ -22,6 +22,17 @@ ULONG showMessage(PCSZ text, ULONG style);
  * start-up, by Load Configuration and after the settings notebook. */
 VOID capDesktopsAndTell(VOID);
 
+/* Asks whether windows can be moved beyond the screen; where the window
+ * manager keeps them on it, sets pagingBlocked and says so in a message box.
+ * Called once at start-up, before any window is moved. */
+VOID checkPaging(VOID);
+
+/* Looks whether another program (in practice the window manager) holds the
+ * hotkeys of the current hotkeyMask and, the first time for this mask, names
+ * them in a message box with how to choose others. Called after the hooks
+ * are bound, after the settings notebook and after Load Configuration. */
+VOID tellHeldHotkeys(VOID);
+
 /* The first top-level window, in z-order from the top, whose text equals
  * WPSName byte for byte; NULLHANDLE when there is none. */
 HWND findWpsWindow(VOID);

@@ -2330,6 +2330,25 @@ PMX_EXPORT BOOL APIENTRY PrfQueryProfileSize(HINI hini, PCSZ pszApp, PCSZ pszKey
    PP_FONTNAMESIZE on it, which sends WM_PRESPARAMCHANGED. Any process's window. */
 PMX_EXPORT BOOL APIENTRY PmxDropFont(HWND hwndTarget, PSZ pszFontNameSize);
 
+/* Whether another client of the X display holds a key combination for itself. Under PM the
+   input hook sees every keystroke; on X a window manager (or any program) can take a
+   combination for its own key binding, and its keystrokes then reach no PM window.
+   fsModifiers: the KC_CTRL, KC_SHIFT and KC_ALT flags held with the key; ulScan: the key's
+   PM hardware scan code (as WM_CHAR reports it). TRUE when another client holds exactly that
+   combination; FALSE when it is free, for a key the keyboard does not have, and without a
+   display. hwndDesktop: HWND_DESKTOP. */
+PMX_EXPORT BOOL APIENTRY PmxQueryKeyHeld(HWND hwndDesktop, ULONG fsModifiers, ULONG ulScan);
+
+/* Whether windows can be moved beyond the edges of the screen. PM leaves a window where it is
+   put; a window manager on X may keep every window at least partly on the screen. The call
+   asks the window manager with a window of its own (mapped for a moment, transparent, no
+   focus, not listed) and can take a few seconds when the manager is slow to answer.
+   hwndDesktop: HWND_DESKTOP. */
+#define PMXOFFSCREEN_YES 1     /* windows go where they are put (also with no window manager) */
+#define PMXOFFSCREEN_NO 0      /* the window manager keeps windows on the screen */
+#define PMXOFFSCREEN_UNKNOWN 2 /* no answer: no display, or the manager did not answer in time */
+PMX_EXPORT ULONG APIENTRY PmxQueryOffScreenMoves(HWND hwndDesktop);
+
 PMX_END_DECLS
 
 #endif /* PMX_OS2_H */

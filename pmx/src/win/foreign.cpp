@@ -56,21 +56,35 @@ bool isForeignTopLevel(const x11::TopLevelInfo &t)
 // that program when the focus is in it.
 bool isOwnWindow(Runtime &rt, HWND h) { return rt.find(h) != nullptr; }
 
-// Whether a PM frame is one in which pmx's window manager holds an X program: it says so once,
-// in _PMX_CLIENT when it is made, so the answer is kept.
-bool holdsXProgram(Runtime &rt, HWND frame)
+// Whether window carries the property, asked once: the answer of a window is kept (a window
+// says what it is when it is made).
+bool hasCardinals(Runtime &rt, HWND window, uint32_t property, std::map<HWND, bool> Caller::*known)
 {
     Caller &c = rt.foreignCaller();
     {
         std::lock_guard lock(c.known);
-        if (auto it = c.holdsXProgram.find(frame); it != c.holdsXProgram.end()) return it->second;
+        auto &map = c.*known;
+        if (auto it = map.find(window); it != map.end()) return it->second;
     }
-    auto client = rt.display().getCardinals(frame, rt.display().atom("_PMX_CLIENT"));
-    const bool holds = client && !client->empty();
+    auto value = rt.display().getCardinals(window, property);
+    const bool has = value && !value->empty();
     std::lock_guard lock(c.known);
-    if (c.holdsXProgram.size() > 4096) c.holdsXProgram.clear();
-    c.holdsXProgram[frame] = holds;
-    return holds;
+    auto &map = c.*known;
+    if (map.size() > 4096) map.clear();
+    map[window] = has;
+    return has;
+}
+
+// Whether a PM frame is one in which pmx's window manager holds an X program (its _PMX_CLIENT).
+bool holdsXProgram(Runtime &rt, HWND frame)
+{
+    return hasCardinals(rt, frame, rt.display().atom("_PMX_CLIENT"), &Caller::holdsXProgram);
+}
+
+// Whether a window is a PM window of any process (its _PMX_INFO).
+bool isPmWindow(Runtime &rt, HWND window)
+{
+    return isOwnWindow(rt, window) || hasCardinals(rt, window, rt.display().atoms().PMX_INFO, &Caller::pmWindows);
 }
 
 HWND foreignFocus(Runtime &rt)
@@ -89,6 +103,10 @@ HWND foreignFocus(Runtime &rt)
         foreign = isForeignTopLevel(t);
         pm = (t.pmFlags & x11::PMINFO_PM) != 0;
     });
+    // Beside another window manager the top-level is its frame: a PM window in it reports its
+    // own keys, an X program's keys are reported here, also where the frame is override-redirect.
+    const bool inside = h != top && h != x11::Display::kPointerRoot && h != rt.desktop();
+    if (!pm && inside) return isPmWindow(rt, h) ? 0 : top;
     if (foreign) return top;
     if (!pm || h == top || h == x11::Display::kPointerRoot || h == rt.desktop() || isOwnWindow(rt, h)) return 0;
     return holdsXProgram(rt, top) ? top : 0;

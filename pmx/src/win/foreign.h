@@ -53,6 +53,8 @@ public:
     std::deque<HWND> destroyed; // the last few destroyed ones
     // PM frames known to hold an X program of pmx's window manager (true) or not (false).
     std::map<HWND, bool> holdsXProgram;
+    // Windows known to be PM windows of some process (true) or not (false).
+    std::map<HWND, bool> pmWindows;
 
 private:
     void run();

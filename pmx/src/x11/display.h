@@ -169,6 +169,10 @@ public:
     void ungrabPointer();
     bool grabKeyboard(uint32_t window);
     void ungrabKeyboard();
+    // Whether another client holds the key of keycode with exactly the X modifiers state for
+    // itself (a passive grab, as window managers take their key bindings): asked by taking that
+    // grab on the root, which the server then refuses, and letting it go at once (round trips).
+    bool keyHeldElsewhere(uint16_t state, uint8_t keycode);
     // Whether an EWMH window manager runs (it then does stacking and activation).
     bool windowManagerRunning();
     // The _NET_WM_NAME of the running EWMH window manager ("pmx" for ours); nullopt when none runs.

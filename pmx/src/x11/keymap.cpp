@@ -40,6 +40,17 @@ uint32_t Keymap::keysym(uint8_t keycode, int column)
     return sym;
 }
 
+std::vector<uint8_t> Keymap::keycodesOfScan(uint8_t scan)
+{
+    std::vector<uint8_t> out;
+    if (scan == 0) return out;
+    for (int code = minKeycode_; code <= maxKeycode_; ++code) {
+        const uint8_t keycode = static_cast<uint8_t>(code);
+        if (pmScanCode(keycode, keysym(keycode)) == scan) out.push_back(keycode);
+    }
+    return out;
+}
+
 uint8_t pmScanCode(uint8_t keycode, uint32_t keysym)
 {
     switch (keysym) {
@@ -110,13 +121,30 @@ uint16_t pmVirtualKey(uint32_t keysym)
     return 0;
 }
 
+namespace {
+
+// The X modifier bits and the PM key-state flags they stand for.
+constexpr struct {
+    uint16_t x;
+    uint16_t kc;
+} kModifiers[] = {{XCB_MOD_MASK_SHIFT, KC_SHIFT}, {XCB_MOD_MASK_CONTROL, KC_CTRL}, {XCB_MOD_MASK_1, KC_ALT}};
+
+} // namespace
+
 uint16_t pmShiftState(uint16_t xstate)
 {
     uint16_t kc = 0;
-    if (xstate & XCB_MOD_MASK_SHIFT) kc |= KC_SHIFT;
-    if (xstate & XCB_MOD_MASK_CONTROL) kc |= KC_CTRL;
-    if (xstate & XCB_MOD_MASK_1) kc |= KC_ALT;
+    for (const auto &m : kModifiers)
+        if (xstate & m.x) kc |= m.kc;
     return kc;
+}
+
+uint16_t xModifierState(uint32_t kcFlags)
+{
+    uint16_t state = 0;
+    for (const auto &m : kModifiers)
+        if (kcFlags & m.kc) state |= m.x;
+    return state;
 }
 
 uint16_t modifierMask(uint32_t keysym)

@@ -25,6 +25,8 @@ public:
     PmKey translate(uint8_t keycode, uint16_t state);
     // The keysym at (keycode, column 0).
     uint32_t keysym(uint8_t keycode, int column = 0);
+    // The keycodes of the keys that report PM hardware scan code scan (none for 0).
+    std::vector<uint8_t> keycodesOfScan(uint8_t scan);
 
 private:
     xcb_connection_t *conn_;
@@ -37,8 +39,9 @@ private:
 // Static tables, exposed for tests and for the raw-event path.
 uint8_t pmScanCode(uint8_t keycode, uint32_t keysym);
 uint16_t pmVirtualKey(uint32_t keysym);
-// KC_SHIFT/KC_CTRL/KC_ALT of an X modifier mask.
+// KC_SHIFT/KC_CTRL/KC_ALT of an X modifier mask, and the X modifier mask of those flags.
 uint16_t pmShiftState(uint16_t xstate);
+uint16_t xModifierState(uint32_t kcFlags);
 // The X modifier mask bit a modifier key sets (Shift, Control, Alt), 0 for other keys.
 uint16_t modifierMask(uint32_t keysym);
 

@@ -290,6 +290,21 @@ void Display::ungrabKeyboard()
     xcb_flush(conn_);
 }
 
+bool Display::keyHeldElsewhere(uint16_t state, uint8_t keycode)
+{
+    xcb_void_cookie_t cookie = xcb_grab_key_checked(conn_, 1, root_, state, keycode, XCB_GRAB_MODE_ASYNC,
+                                                    XCB_GRAB_MODE_ASYNC);
+    xcb_generic_error_t *error = xcb_request_check(conn_, cookie);
+    if (error) {
+        const bool held = error->error_code == XCB_ACCESS;
+        std::free(error);
+        return held;
+    }
+    xcb_ungrab_key(conn_, keycode, root_, state);
+    xcb_flush(conn_);
+    return false;
+}
+
 std::optional<std::string> Display::windowManagerName()
 {
     auto check = getCardinals(root_, atoms_.NET_SUPPORTING_WM_CHECK);

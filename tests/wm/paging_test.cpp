@@ -1,0 +1,209 @@
+// Zevrindo beside other window managers from Debian's packages, each started by the test with its
+// default key bindings: the hotkeys a manager holds for itself are named once in a message box,
+// and once the modifiers are changed (in the file, read by Load Configuration) the hotkeys reach
+// the pager; a manager that keeps windows on the screen (openbox) is found before any window
+// moves, said so, and nothing moves; under one that does not, nothing is said about it.
+#include "wm_session.h"
+
+#include "program_run.h"
+#include "session.h"
+
+#include <X11/keysym.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace wm_test;
+using pager_test::PagerProgram;
+using pager_test::PagerView;
+
+constexpr uint32_t kCurrent = 0x0000FF; // ColorCurrent "Blue": the desk in view
+constexpr uint32_t kDesk = 0x000080;    // ColorNormal "Dark Blue": any other desk
+
+const char* const kNoPaging =
+    "The window manager keeps windows on the screen: it cannot be paged by moving windows\n"
+    "Zevrindo moves no windows and leaves every window where it is";
+
+std::string heldText(const std::string& keys, bool several)
+{
+    return "Another program, probably the window manager, holds the hotkey" + std::string(several ? "s " : " ") +
+           keys +
+           " for itself\n"
+           "Choose other hotkey modifiers on the page Keyboard of the settings notebook (Configure in the pager's "
+           "menu), or set Hotkey-CONTROL, Hotkey-SHIFT and Hotkey-ALT in the file ZEVRINDO.INI";
+}
+
+// The scene's configuration with the hotkey modifiers given (the file's hotkey lines only add).
+std::vector<std::string> config(const std::vector<std::string>& hotkeys)
+{
+    std::vector<std::string> ini;
+    for (const std::string& line : pager_test::sceneConfig({"HoldWPS=0"}))
+        if (line.rfind("Hotkey-", 0) != 0)
+            ini.push_back(line);
+    ini.insert(ini.end(), hotkeys.begin(), hotkeys.end());
+    return ini;
+}
+
+struct Case {
+    const char* manager;
+    bool clamps;
+    const char* heldKeys; // the default hotkeys it holds, as the message names them; "" for none
+};
+
+// The manager as installed, in a home of its own: its default key bindings.
+class DefaultManager {
+public:
+    explicit DefaultManager(const std::string& name)
+    {
+        char pattern[] = "/tmp/wm-paging-XXXXXX";
+        home_ = mkdtemp(pattern);
+        std::vector<std::string> argv = {name};
+        if (name == "openbox") argv.push_back("--sm-disable");
+        if (name == "fvwm3") {
+            // No configuration but honouring _MOTIF_WM_HINTS: no key bindings of its own.
+            std::ofstream(home_ + "/fvwm.conf") << "Style * MwmDecor, MwmFunctions\n";
+            argv.insert(argv.end(), {"-f", home_ + "/fvwm.conf"});
+        }
+        process_.emplace(Process::start(argv, {{"HOME", home_}, {"XDG_CONFIG_HOME", home_ + "/.config"}}));
+    }
+    ~DefaultManager()
+    {
+        process_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(home_, ec);
+    }
+    // Once it manages windows: an xclock gets its WM_STATE. openbox loses the map request of a
+    // window mapped while it starts up: a probe not managed soon is replaced by another.
+    bool waitRunning(Client& client)
+    {
+        for (int waited = 0; waited < kWait; waited += 2000) {
+            Process probe = Process::start({"xclock", "-geometry", "40x40+10+10"});
+            if (waitUntil([&] { return findClient(client, "XClock") != 0; }, 2000)) return true;
+        }
+        return false;
+    }
+    std::string report() { return (process_->running() ? "" : "(the manager ended) ") + process_->stderrText(); }
+
+private:
+    std::string home_;
+    std::optional<Process> process_;
+};
+
+class Paging : public ::testing::Test {
+protected:
+    Client client;
+    std::optional<DefaultManager> manager;
+    pager_test::XProgram term;
+    std::optional<PagerProgram> pager;
+    std::optional<PagerView> view;
+
+    void start(const Case& c)
+    {
+        manager.emplace(c.manager);
+        ASSERT_TRUE(manager->waitRunning(client)) << manager->report();
+        term = pager_test::startXterm(client, "Paged Term", "40x10+100+100");
+        ASSERT_NE(term.window, 0u);
+        pager.emplace(config({"Hotkey-CONTROL=1", "Hotkey-ALT=1"}));
+    }
+
+    // The pager's client once it is drawn, found below whatever frame the manager gave it.
+    bool findPager()
+    {
+        uint32_t found = 0;
+        waitUntil([&] {
+            for (uint32_t w : client.findWindows("Zevrindo"))
+                if (uint32_t c = pager_test::clientOf(client, w)) found = c;
+            return found != 0;
+        }, kWait);
+        if (!found) return false;
+        view.emplace(client, found);
+        return waitUntil([&] { return view->pixel(45, 85) == kCurrent; }, kWait);
+    }
+
+    // Load Configuration from the pager's popup menu.
+    bool loadConfiguration()
+    {
+        auto [x, y] = view->rootPoint(75, 20);
+        client.click(x, y, 3);
+        uint32_t menu = 0;
+        waitUntil([&] {
+            for (uint32_t w : pager_test::rootStack(client))
+                if (client.viewable(w) && client.propertyString(w, "_PMX_CLASS") == "#4") menu = w;
+            return menu != 0;
+        }, kWait);
+        if (!menu) return false;
+        client.type("l");
+        return waitUntil([&] { return !client.viewable(menu); }, kWait);
+    }
+
+
+    void heldHotkeysAreNamedOnceAndOtherModifiersWork(const Case& c);
+};
+
+void Paging::heldHotkeysAreNamedOnceAndOtherModifiersWork(const Case& c)
+{
+    ASSERT_NO_FATAL_FAILURE(start(c));
+    const auto termBefore = client.geometry(term.window);
+    ASSERT_TRUE(termBefore);
+    if (c.clamps) {
+        ASSERT_TRUE(startup_test::answerBox(client, kNoPaging)) << pager->process().stderrText();
+    }
+    const std::string held = heldText(c.heldKeys, std::string(c.heldKeys).find(',') != std::string::npos);
+    if (*c.heldKeys) {
+        ASSERT_TRUE(startup_test::answerBox(client, held)) << pager->process().stderrText();
+    }
+    ASSERT_TRUE(findPager()) << pager->process().stderrText();
+
+    // Read again with the same modifiers: nothing is said a second time.
+    ASSERT_TRUE(loadConfiguration());
+    // Ctrl+Shift is free in the manager's default bindings.
+    {
+        std::ofstream out(pager->dir() + "/ZEVRINDO.INI", std::ios::binary);
+        for (const std::string& line : config({"Hotkey-CONTROL=1", "Hotkey-SHIFT=1"}))
+            out << line << "\r\n";
+    }
+    ASSERT_TRUE(loadConfiguration());
+    // Typed into the xterm, as a user works.
+    client.click(termBefore->x + termBefore->width / 2, termBefore->y + termBefore->height / 2);
+    ASSERT_TRUE(waitUntil([&] { return pager_test::focusIn(client, term.window); }, kWait));
+    client.startBellWatch();
+    ASSERT_TRUE(client.key(XK_Right, {XK_Control_L, XK_Shift_L}));
+    if (c.clamps) {
+        // The hotkey arrives and is refused with the program's beep; no window moved.
+        bool refused = false;
+        while (auto bell = client.waitForBell(kWait))
+            if ((refused = bell->pitch == 500)) break;
+        EXPECT_TRUE(refused) << "the hotkey did not reach the pager";
+        EXPECT_EQ(view->pixel(45, 85), kCurrent);
+        auto termAfter = client.geometry(term.window);
+        ASSERT_TRUE(termAfter);
+        EXPECT_EQ(termAfter->x, termBefore->x);
+        EXPECT_EQ(termAfter->y, termBefore->y);
+    } else {
+        EXPECT_TRUE(waitUntil([&] { return view->pixel(95, 85) == kCurrent && view->pixel(45, 85) == kDesk; }, kWait))
+            << "the hotkey did not change the desk";
+    }
+    // No box came again, and none about paging where the manager lets windows go.
+    EXPECT_TRUE(client.findWindows(held).empty());
+    if (!c.clamps) {
+        EXPECT_TRUE(client.findWindows(kNoPaging).empty());
+    }
+    EXPECT_TRUE(pager->process().running());
+}
+
+// openbox holds Ctrl+Alt with every arrow for its desktops and keeps a tenth of each window on the
+// screen; fluxbox holds Ctrl+Alt with Left and Right and lets windows go anywhere; fvwm3 started
+// with no key bindings of its own holds none.
+TEST_F(Paging, Openbox)
+{
+    heldHotkeysAreNamedOnceAndOtherModifiersWork(
+        {"openbox", true, "Ctrl+Alt+Left, Ctrl+Alt+Right, Ctrl+Alt+Up, Ctrl+Alt+Down"});
+}
+
+TEST_F(Paging, Fluxbox) { heldHotkeysAreNamedOnceAndOtherModifiersWork({"fluxbox", false, "Ctrl+Alt+Left, Ctrl+Alt+Right"}); }
+
+TEST_F(Paging, Fvwm3) { heldHotkeysAreNamedOnceAndOtherModifiersWork({"fvwm3", false, ""}); }
+
+} // namespace
