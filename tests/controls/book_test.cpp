@@ -29,20 +29,31 @@ struct Probe {
     int count(const std::string &line) const { return process.countLines(line); }
     bool waitForMore(const std::string &line, int before) const { return process.waitForLine(line, before); }
     std::string out() const { return process.stdoutText(); }
-    // The words of the last line that starts with prefix, waiting for one.
-    std::vector<std::string> lastLine(const std::string &prefix) const
+    // The lines printed so far that start with prefix.
+    int countStarting(const std::string &prefix) const
+    {
+        std::istringstream lines(process.stdoutText());
+        int n = 0;
+        for (std::string line; std::getline(lines, line);) n += line.rfind(prefix + " ", 0) == 0;
+        return n;
+    }
+    // The words of the last line that starts with prefix, waiting for one after the first
+    // `after` of them.
+    std::vector<std::string> lastLine(const std::string &prefix, int after = 0) const
     {
         std::vector<std::string> words;
         waitUntil([&] {
             std::istringstream lines(process.stdoutText());
             words.clear();
+            int n = 0;
             for (std::string line; std::getline(lines, line);)
                 if (line.rfind(prefix + " ", 0) == 0) {
+                    ++n;
                     words.clear();
                     std::istringstream in(line);
                     for (std::string w; in >> w;) words.push_back(w);
                 }
-            return !words.empty();
+            return n > after;
         });
         return words;
     }
@@ -277,9 +288,11 @@ TEST(Slider, DragTracksThenChangesAtRestSnappedAndKeysAndButtonsStep)
         ++tracks;
     EXPECT_GE(tracks, 2) << "it tracked on the way";
     EXPECT_EQ(book.probe.out().find("control 356 change"), std::string::npos) << "no change while dragging";
+    // The arm at rest is reported after its change.
+    const int reports = book.probe.countStarting("slider 356");
     client.buttonUp(1);
     EXPECT_TRUE(book.probe.waitFor("control 356 change " + std::to_string(expected))) << book.probe.out();
-    arm = book.probe.lastLine("slider 356");
+    arm = book.probe.lastLine("slider 356", reports);
     ASSERT_EQ(arm.size(), 8u);
     EXPECT_EQ(std::stoi(arm[6]), expected * range / 31) << "the arm stands on its increment";
     // It is drawn there: the groove down its middle, dark then light; the shaft where it was.

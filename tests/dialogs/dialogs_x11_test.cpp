@@ -616,11 +616,34 @@ bool showsBlack(Client& client, uint32_t win, int from = 0)
     return g && countIn(client, win, from, 0, g->width - from, g->height, kBlack) > 0;
 }
 
-// Drawn at all: a window whose pixels have not come yet shows only black.
+// Painted over everything that any other client drew on the screen there (coverOnScreen).
+constexpr uint32_t kCover = 0xFF00FF;
+
+// Drawn at all: a window whose pixels have not come yet shows what was on the screen before it,
+// black where nothing was, the cover where a page before it was painted over.
 bool drawn(Client& client, uint32_t win)
 {
     auto g = client.geometry(win);
-    return g && countIn(client, win, 0, 0, g->width, g->height, kBlack) < g->width * g->height;
+    return g && countIn(client, win, 0, 0, g->width, g->height, kBlack) < g->width * g->height &&
+           countIn(client, win, 0, 0, g->width, g->height, kCover) == 0;
+}
+
+// Paints the cover over win and the windows inside it, as any X client may: what its program
+// shows there afterwards has been drawn since. Windows have no background of their own, so a
+// page mapped over another shows the one before until its own pixels come.
+void coverOnScreen(Client& client, uint32_t win)
+{
+    xcb_connection_t* c = client.connection();
+    auto g = client.geometry(win);
+    if (!g)
+        return;
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    const uint32_t values[] = {kCover, XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS};
+    xcb_create_gc(c, gc, win, XCB_GC_FOREGROUND | XCB_GC_SUBWINDOW_MODE, values);
+    const xcb_rectangle_t all{0, 0, static_cast<uint16_t>(g->width), static_cast<uint16_t>(g->height)};
+    xcb_poly_fill_rectangle(c, win, gc, 1, &all);
+    xcb_free_gc(c, gc);
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // drawn before we go on
 }
 
 enum Look { Checked, Unchecked, Disabled, Text, Shown };
@@ -660,6 +683,12 @@ TEST_F(Commands, NotebookPagesAndWindowInformationAsDrawn)
     const int tabsLeft = nb.x + nb.width - 78;
     for (const PageProbe& p : pages) {
         SCOPED_TRACE("page " + std::to_string(p.page + 1));
+        if (p.page > 0) {
+            // The page on top until now: its dialog window (4102 is the first page's).
+            const uint32_t before = findControl(client, book, 4102 + p.page - 1);
+            ASSERT_NE(before, 0u);
+            coverOnScreen(client, before);
+        }
         ASSERT_TRUE(turnTo(p.page, p.tabControl));
         for (const auto& [id, look] : p.controls) {
             SCOPED_TRACE("control " + std::to_string(id));
@@ -669,7 +698,7 @@ TEST_F(Commands, NotebookPagesAndWindowInformationAsDrawn)
             EXPECT_TRUE(g.x >= nb.x && g.x + g.width <= tabsLeft && g.y >= nb.y && g.y + g.height <= nb.y + nb.height)
                 << "outside the page at " << g.x << "," << g.y << " " << g.width << "x" << g.height;
             switch (look) {
-            case Checked: EXPECT_TRUE(waitUntil([&] { return showsMark(client, w); })); break;
+            case Checked: EXPECT_TRUE(waitUntil([&] { return drawn(client, w) && showsMark(client, w); })); break;
             case Unchecked:
                 ASSERT_TRUE(waitUntil([&] { return drawn(client, w); }));
                 EXPECT_FALSE(showsMark(client, w));
@@ -678,8 +707,13 @@ TEST_F(Commands, NotebookPagesAndWindowInformationAsDrawn)
                 ASSERT_TRUE(waitUntil([&] { return drawn(client, w); }));
                 EXPECT_FALSE(showsBlack(client, w, 16)) << "drawn as enabled";
                 break;
-            case Text: EXPECT_TRUE(waitUntil([&] { return showsBlack(client, w); })) << "shows no text"; break;
-            case Shown: EXPECT_GT(g.width * g.height, 0); break;
+            case Text:
+                EXPECT_TRUE(waitUntil([&] { return drawn(client, w) && showsBlack(client, w); })) << "shows no text";
+                break;
+            case Shown:
+                EXPECT_GT(g.width * g.height, 0);
+                EXPECT_TRUE(waitUntil([&] { return drawn(client, w); }));
+                break;
             }
         }
         client.screenshot((screens / ("notebook-page" + std::to_string(p.page + 1) + ".png")).string());

@@ -25,6 +25,7 @@ namespace pmx::win {
 
 namespace {
 
+// What an X event means for an own window, queued behind the events before it.
 void postInternal(Window &w, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (!w.queue) return;
@@ -33,7 +34,7 @@ void postInternal(Window &w, ULONG msg, MPARAM mp1, MPARAM mp2)
     q.msg = msg;
     q.mp1 = mp1;
     q.mp2 = mp2;
-    w.queue->post(q);
+    w.queue->postInput(q);
 }
 
 // A ConfigureNotify of an own window (X geometry): ours if it matches a request we made.

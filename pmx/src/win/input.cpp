@@ -40,7 +40,7 @@ void post(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG reserved = 0)
     q.mp2 = mp2;
     q.time = state().time;
     q.ptl = lastPointer();
-    w->queue->post(q);
+    w->queue->postInput(q);
 }
 
 ULONG buttonMsg(int button, ULONG base1, ULONG base2, ULONG base3)
@@ -335,7 +335,7 @@ void handle(const pmx::x11::Event &e)
         QMSG q{};
         q.hwnd = e.window;
         q.msg = PMXM_FOCUSIN;
-        if (w->queue) w->queue->post(q);
+        if (w->queue) w->queue->postInput(q);
         return;
     }
     case EventKind::FocusOut: {
@@ -349,7 +349,7 @@ void handle(const pmx::x11::Event &e)
         QMSG q{};
         q.hwnd = e.window;
         q.msg = PMXM_FOCUSOUT;
-        w->queue->post(q);
+        w->queue->postInput(q);
         return;
     }
     default:

@@ -52,7 +52,7 @@ public:
         QMSG q{};
         q.msg = PMXM_MANAGER;
         q.mp1 = MPFROMP(new ManagerEvent(e));
-        queue->post(q);
+        queue->postInput(q);
     }
 
     x11::Manager x;
@@ -635,7 +635,7 @@ void rawButton(const x11::Event &e)
     QMSG q{};
     q.hwnd = top;
     q.msg = PMXM_SETFOCUS;
-    w->queue->post(q);
+    w->queue->postInput(q);
 }
 
 } // namespace pmx::win::managed

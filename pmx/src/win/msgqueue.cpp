@@ -19,6 +19,15 @@ void MessageQueue::post(const QMSG &msg)
     cv_.notify_all();
 }
 
+void MessageQueue::postInput(const QMSG &msg)
+{
+    {
+        std::lock_guard lock(mutex_);
+        input_.push_back(msg);
+    }
+    cv_.notify_all();
+}
+
 void MessageQueue::wake() { cv_.notify_all(); }
 
 MRESULT MessageQueue::sendAndWait(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MessageQueue *senderQueue)
@@ -134,12 +143,13 @@ bool MessageQueue::matches(const QMSG &m, HWND hwndFilter, ULONG first, ULONG la
 
 bool MessageQueue::takeLocked(QMSG *out, HWND hwndFilter, ULONG first, ULONG last, bool remove)
 {
-    for (auto it = posted_.begin(); it != posted_.end(); ++it) {
-        if (!matches(*it, hwndFilter, first, last)) continue;
-        *out = *it;
-        if (remove) posted_.erase(it);
-        return true;
-    }
+    for (std::deque<QMSG> *fifo : {&posted_, &input_})
+        for (auto it = fifo->begin(); it != fifo->end(); ++it) {
+            if (!matches(*it, hwndFilter, first, last)) continue;
+            *out = *it;
+            if (remove) fifo->erase(it);
+            return true;
+        }
     for (HWND hwnd : paint_) {
         QMSG m{};
         m.hwnd = hwnd;
@@ -183,7 +193,9 @@ bool MessageQueue::next(QMSG *out, HWND hwndFilter, ULONG msgFirst, ULONG msgLas
         if (!wait) return false;
         // Nothing to do: sleep until something arrives or the next timer is due (an idle
         // program is not woken otherwise).
-        const auto arrived = [&] { return !posted_.empty() || !sent_.empty() || !paint_.empty() || !dirty_.empty(); };
+        const auto arrived = [&] {
+            return !posted_.empty() || !input_.empty() || !sent_.empty() || !paint_.empty() || !dirty_.empty();
+        };
         if (timers_.empty()) {
             cv_.wait(lock, [&] { return arrived() || !timers_.empty(); });
             continue;
@@ -216,6 +228,7 @@ void MessageQueue::forget(HWND hwnd)
     dirty_.erase(hwnd);
     std::erase_if(timers_, [hwnd](const Timer &t) { return t.hwnd == hwnd; });
     std::erase_if(posted_, [hwnd](const QMSG &m) { return m.hwnd == hwnd && m.msg != WM_QUIT; });
+    std::erase_if(input_, [hwnd](const QMSG &m) { return m.hwnd == hwnd; });
 }
 
 ULONG MessageQueue::startTimer(HWND hwnd, ULONG id, ULONG ms)

@@ -1,10 +1,14 @@
 // msgqueue.h - a PM message queue: one per thread that calls WinCreateMsgQueue.
 //
-// Holds the posted messages of the thread's windows, the messages and calls other
+// Holds the posted messages of the thread's windows, what the X event pump made of
+// the X server's events for them (the input: pointer and keys, and the server's
+// reports of moves, maps, focus and the like), the messages and calls other
 // threads send to them (the sender waits), the windows that need WM_PAINT, the
 // areas of backing stores not yet copied to X, and the thread's timers.
 // WinGetMsg/WinPeekMsg take from it in PM's order: sent messages are handled at
-// once, then posted messages, then WM_PAINT, then WM_TIMER. The changed pixels go
+// once, then posted messages, then the input in the order the server reported it,
+// then WM_PAINT, then WM_TIMER. So a WM_COMMAND that a button posts when it is let
+// go is handled before the clicks and keys that followed, as in PM. The changed pixels go
 // to the X server when the thread has nothing waiting, and at least once every
 // frame interval while messages keep coming. Every member is under the queue's
 // own mutex; the queue is shared by its thread and the records of its windows.
@@ -35,6 +39,9 @@ public:
 
     // Queues a posted message (any thread).
     void post(const QMSG &msg);
+    // Queues what the X event pump made of an X event (pump thread): taken after the posted
+    // messages, in the order the server reported the events.
+    void postInput(const QMSG &msg);
     // Delivers a message to a window of this queue from another thread and waits for the
     // result; while waiting, the sender still handles messages sent to its own queue.
     MRESULT sendAndWait(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MessageQueue *senderQueue);
@@ -98,6 +105,7 @@ private:
     std::mutex mutex_;
     std::condition_variable cv_;
     std::deque<QMSG> posted_;
+    std::deque<QMSG> input_;
     std::deque<Sent *> sent_;
     std::set<HWND> paint_;
     std::vector<Timer> timers_;
