@@ -3,7 +3,7 @@
 // test.
 //
 //   deskchange_latency [--windows 50,200] [--settled 50,100,200,256] [--changes 30] [--idle 60]
-//                      [--focus-clock]
+//                      [--focus-clock] [--beside openbox,fluxbox,i3,fvwm3] [--beside-windows 50]
 //
 // For each window count and system: a private Xvfb (1024x768) with that many xclocks spread
 // over a 3 by 3 desktop (the screen is the top-left desk), and one of
@@ -13,7 +13,12 @@
 //              clock is an X program in a PM frame of the desktop, moved as that frame;
 //  - raw:      no window manager; this program moves every clock itself on a connection of its
 //              own, one ConfigureWindow each, one flush (the floor of a desk change);
-//  - grabbed:  the same raw moves inside a server grab.
+//  - grabbed:  the same raw moves inside a server grab;
+//  - beside:   Zevrindo beside another window manager from Debian's packages (--beside, each with
+//              --beside-windows clocks): openbox, fluxbox, i3 (every window floating) and fvwm3
+//              with their own configurations, the pager's hotkeys on Ctrl+Shift (where none of
+//              them binds a key). A manager that keeps windows on the screen cannot be paged:
+//              Zevrindo says so at its start, and the row says so instead of figures.
 // FVWM and Zevrindo get Ctrl+Alt+grey Right and Ctrl+Alt+grey Left alternately through XTEST
 // ("away" and "back"), the pointer resting on the root where no window is and the keyboard
 // focus where X starts it (PointerRoot): nobody clicked anything (--focus-clock: the focus on
@@ -45,6 +50,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -66,7 +72,7 @@ constexpr int kClockSize = 90;
 // Where the pointer rests: the top-right corner of the screen, where no clock ever stands.
 constexpr int kRestX = kScreenCx - 6, kRestY = 6;
 
-enum class System { Fvwm, Zevrindo, Raw, Grabbed, Frames };
+enum class System { Fvwm, Zevrindo, Raw, Grabbed, Frames, Beside };
 const char* systemName(System s)
 {
     switch (s) {
@@ -75,6 +81,7 @@ const char* systemName(System s)
     case System::Raw: return "raw moves";
     case System::Grabbed: return "raw, grabbed";
     case System::Frames: return "Zevrindo, PM frames";
+    case System::Beside: return "Zevrindo beside a window manager";
     }
     return "";
 }
@@ -110,16 +117,14 @@ uint32_t topLevelOf(xcb_connection_t* c, uint32_t root, uint32_t win)
     return 0;
 }
 
-// The pager client: the child of class "Zevrindo" of a top-level window named "Zevrindo".
+// The pager client: the child of class "Zevrindo" of a window named "Zevrindo" (a top-level
+// window, or one inside another window manager's frame).
 uint32_t findPagerClient(Client& client)
 {
-    for (uint32_t win : children(client.connection(), client.root())) {
-        if (client.name(win) != "Zevrindo")
-            continue;
+    for (uint32_t win : client.findWindows("Zevrindo"))
         for (uint32_t c : children(client.connection(), win))
             if (client.propertyString(c, "_PMX_CLASS") == "Zevrindo" && client.viewable(c))
                 return c;
-    }
     return 0;
 }
 
@@ -247,11 +252,12 @@ private:
 
 // Zevrindo and its hook library in a directory of their own, with a configuration file that
 // keeps every setting at its default (edge monitor polling every 100 ms) but the WPS warning.
-void installZevrindo(const std::string& dir)
+// More lines (CR LF each) go into the file after those.
+void installZevrindo(const std::string& dir, const std::string& more = "")
 {
     fs::copy_file(pmx::testing::programPath("Zevrindo"), dir + "/Zevrindo");
     fs::copy_file(pmx::testing::programPath("zevrindo.so"), dir + "/zevrindo.so");
-    std::ofstream(dir + "/ZEVRINDO.INI", std::ios::binary) << "HoldWPS=0\r\nSleepTime=100\r\n";
+    std::ofstream(dir + "/ZEVRINDO.INI", std::ios::binary) << "HoldWPS=0\r\nSleepTime=100\r\n" << more;
 }
 
 // FVWM's configuration: 3 by 3 pages, no edge scrolling, windows where they ask to be, and
@@ -276,6 +282,35 @@ std::string fvwmProgram()
     return "";
 }
 
+// Zevrindo's word at its start where the window manager keeps windows on the screen.
+const char* const kNoPaging =
+    "The window manager keeps windows on the screen: it cannot be paged by moving windows\n"
+    "Zevrindo moves no windows and leaves every window where it is";
+
+// Another window manager with a configuration of the bench's own in home: the argument vector.
+std::vector<std::string> managerCommand(const std::string& name, const std::string& home)
+{
+    if (name == "i3") {
+        std::ofstream(home + "/i3.conf") << "# i3 config file (v4)\nfont pango:monospace 8\n"
+                                            "for_window [class=\".*\"] floating enable\n";
+        return {"i3", "-c", home + "/i3.conf"};
+    }
+    if (name == "fvwm3") {
+        std::ofstream(home + "/fvwm.conf") << "Style * MwmDecor, MwmFunctions, UsePPosition\n";
+        return {"fvwm3", "-f", home + "/fvwm.conf"};
+    }
+    if (name == "openbox")
+        return {"openbox", "--sm-disable"};
+    return {name};
+}
+
+// The EWMH check window of a running window manager, 0 while none announced itself.
+bool managerAnnounced(Client& client)
+{
+    auto check = client.propertyCardinals(client.root(), "_NET_SUPPORTING_WM_CHECK");
+    return !check.empty() && client.geometry(check[0]).has_value();
+}
+
 struct Sample {
     double moved = -1;    // ms, -1 when not every watched window moved
     double settled = -1;  // ms, -1 when not measured or the pager was not drawn
@@ -283,6 +318,7 @@ struct Sample {
 
 struct Run {
     std::vector<Sample> away, back;
+    bool kept = false;  // the window manager keeps windows on the screen: nothing was paged
 };
 
 // Moves every window by dx on this connection, in a server grab when grabbed.
@@ -398,7 +434,9 @@ Idle measureIdle(pid_t pid, int seconds)
 
 // Runs one system with count clocks: changes desk changes each way. idleSeconds > 0 measures
 // the program's idle cost afterwards. focusClock gives the first clock the keyboard focus.
-Run measure(System system, int count, int changes, int idleSeconds, Idle* idle, bool focusClock)
+// manager names the window manager Zevrindo runs beside (System::Beside).
+Run measure(System system, int count, int changes, int idleSeconds, Idle* idle, bool focusClock,
+            const std::string& manager = "")
 {
     pmx::testing::XServer server;
     const std::string display = server.display();
@@ -410,7 +448,9 @@ Run measure(System system, int count, int changes, int idleSeconds, Idle* idle, 
 
     std::optional<Process> program;
     std::optional<Process> desktop;
+    std::optional<Process> otherManager;
     uint32_t pagerClient = 0;
+    Run run;
     // Managed once every clock sits in a frame (no longer a child of the root itself).
     auto clocksFramed = [&] {
         return waitUntil([&] {
@@ -424,6 +464,24 @@ Run measure(System system, int count, int changes, int idleSeconds, Idle* idle, 
         desktop.emplace(Process::start({pmx::testing::programPath("pmdesktop")}));
         if (!clocksFramed())
             throw std::runtime_error("the desktop did not frame the clocks: " + desktop->stderrText());
+    }
+    if (system == System::Beside) {
+        otherManager.emplace(Process::start(managerCommand(manager, dir.dir()),
+                                            {{"HOME", dir.dir()}, {"XDG_CONFIG_HOME", dir.dir() + "/.config"}}));
+        if (!waitUntil([&] { return managerAnnounced(input); }, 30000, 50) || !clocksFramed())
+            throw std::runtime_error(manager + " did not frame the clocks: " + otherManager->stderrText());
+        installZevrindo(dir.dir(), "Hotkey-CONTROL=1\r\nHotkey-SHIFT=1\r\n");
+        program.emplace(Process::start({dir.dir() + "/Zevrindo"}, {}, dir.dir()));
+        bool kept = false;
+        if (!waitUntil([&] {
+                kept = !input.findWindows(kNoPaging).empty();
+                return kept || (pagerClient = findPagerClient(input)) != 0;
+            }, 30000, 50))
+            throw std::runtime_error("no pager: " + program->stdoutText() + program->stderrText());
+        if (kept) {
+            run.kept = true;
+            return run;
+        }
     }
     if (system == System::Fvwm) {
         writeFvwmConfig(dir.dir() + "/fvwm.conf");
@@ -457,13 +515,15 @@ Run measure(System system, int count, int changes, int idleSeconds, Idle* idle, 
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
-    Run run;
     Client mover(display);  // the raw moves' own connection
     std::map<uint32_t, int> rawX = watch.positions();
-    const bool keys = system == System::Fvwm || system == System::Zevrindo || system == System::Frames;
+    const bool keys = system != System::Raw && system != System::Grabbed;
+    // Beside another manager the hotkeys go on Ctrl+Shift, which none of them binds (openbox
+    // and fluxbox change their own workspaces with Ctrl+Alt+arrows).
+    const uint32_t second = system == System::Beside ? XK_Shift_L : XK_Alt_L;
     if (keys) {
         input.keyDown(XK_Control_L);
-        input.keyDown(XK_Alt_L);
+        input.keyDown(second);
     }
     for (int i = 0; i < 2 * changes; ++i) {
         const bool away = i % 2 == 0;
@@ -493,7 +553,7 @@ Run measure(System system, int count, int changes, int idleSeconds, Idle* idle, 
         (away ? run.away : run.back).push_back(s);
     }
     if (keys) {
-        input.keyUp(XK_Alt_L);
+        input.keyUp(second);
         input.keyUp(XK_Control_L);
     }
     if (idle && program && idleSeconds > 0) {
@@ -554,6 +614,8 @@ int main(int argc, char** argv)
     int changes = 30;
     int idleSeconds = 60;
     bool focusClock = false;
+    std::vector<std::string> besideManagers{"openbox", "fluxbox", "i3", "fvwm3"};
+    int besideWindows = 50;
     for (int i = 1; i < argc; i += 2) {
         const std::string opt = argv[i];
         if (opt == "--focus-clock") {
@@ -570,10 +632,18 @@ int main(int argc, char** argv)
             changes = std::max(1, std::atoi(argv[i + 1]));
         else if (opt == "--idle")
             idleSeconds = std::max(0, std::atoi(argv[i + 1]));
+        else if (opt == "--beside") {
+            besideManagers.clear();
+            std::stringstream in(argv[i + 1]);
+            for (std::string name; std::getline(in, name, ',');)
+                if (name == "openbox" || name == "fluxbox" || name == "i3" || name == "fvwm3")
+                    besideManagers.push_back(name);
+        } else if (opt == "--beside-windows")
+            besideWindows = std::max(1, std::atoi(argv[i + 1]));
         else {
             std::fprintf(stderr,
                          "usage: %s [--windows 50,200] [--settled 50,100,200,256] [--changes 30] [--idle 60]"
-                         " [--focus-clock]\n",
+                         " [--focus-clock] [--beside openbox,fluxbox,i3,fvwm3] [--beside-windows 50]\n",
                          argv[0]);
             return 2;
         }
@@ -623,6 +693,32 @@ int main(int argc, char** argv)
         rows.push_back(std::move(row));
     }
 
+    // Beside each other window manager, with FVWM's own paging of the same count for comparison.
+    std::map<std::string, Run> beside;
+    std::optional<Run> fvwmBeside;
+    if (!besideManagers.empty()) {
+        for (const Row& row : rows)
+            if (row.windows == besideWindows && row.runs.count(System::Fvwm))
+                fvwmBeside = row.runs.at(System::Fvwm);
+        if (!fvwmBeside && haveFvwm) {
+            try {
+                fvwmBeside = measure(System::Fvwm, besideWindows, changes, 0, nullptr, focusClock);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%d windows, FVWM: failed: %s\n", besideWindows, e.what());
+                status = 1;
+            }
+        }
+        for (const std::string& name : besideManagers) {
+            try {
+                beside[name] = measure(System::Beside, besideWindows, changes, 0, nullptr, focusClock, name);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%d windows, Zevrindo beside %s: failed: %s\n", besideWindows, name.c_str(),
+                             e.what());
+                status = 1;
+            }
+        }
+    }
+
     auto med = [](const Run& r, bool away, double Sample::*f) { return percentile(away ? r.away : r.back, f, 50); };
     auto p90 = [](const Run& r, bool away, double Sample::*f) { return percentile(away ? r.away : r.back, f, 90); };
     std::printf("%-8s %-5s %13s %13s %13s %13s %13s %13s | %9s %9s %9s %9s\n", "windows", "way", "FVWM", "Zevrindo",
@@ -658,6 +754,35 @@ int main(int argc, char** argv)
                         away ? "away" : "back", cells[0].c_str(), cells[1].c_str(), cells[2].c_str(),
                         cells[3].c_str(), cells[4].c_str(), cells[5].c_str(), ratio(m[1], m[0]).c_str(),
                         ratio(m[1], m[3]).c_str(), ratio(m[4], m[1]).c_str(), ratio(m[5], m[0]).c_str());
+        }
+    }
+    if (!besideManagers.empty()) {
+        auto cell = [&](const Run& r, bool away) {
+            return figure(med(r, away, &Sample::moved)) + " / " + figure(p90(r, away, &Sample::moved));
+        };
+        std::printf("\nZevrindo beside another window manager, %d windows, hotkeys Ctrl+Shift+grey arrows: moved,\n"
+                    "median / 90th percentile, beside FVWM's own paging of as many windows.\n",
+                    besideWindows);
+        std::printf("%-9s %15s %15s %15s %15s | %9s\n", "manager", "Zevrindo away", "Zevrindo back", "FVWM away",
+                    "FVWM back", "Z/FVWM");
+        const std::string fvwmAway = fvwmBeside ? cell(*fvwmBeside, true) : "-";
+        const std::string fvwmBack = fvwmBeside ? cell(*fvwmBeside, false) : "-";
+        for (const std::string& name : besideManagers) {
+            auto it = beside.find(name);
+            if (it == beside.end()) {
+                std::printf("%-9s %15s %15s %15s %15s |\n", name.c_str(), "failed", "failed", fvwmAway.c_str(),
+                            fvwmBack.c_str());
+            } else if (it->second.kept) {
+                std::printf("%-9s %31s %15s %15s |\n", name.c_str(), "keeps windows on the screen:",
+                            fvwmAway.c_str(), fvwmBack.c_str());
+                std::printf("%-9s %31s\n", "", "not paged (Zevrindo says so)");
+            } else {
+                const double z = med(it->second, true, &Sample::moved);
+                const double f = fvwmBeside ? med(*fvwmBeside, true, &Sample::moved) : -1;
+                std::printf("%-9s %15s %15s %15s %15s | %9s\n", name.c_str(), cell(it->second, true).c_str(),
+                            cell(it->second, false).c_str(), fvwmAway.c_str(), fvwmBack.c_str(),
+                            ratio(z, f).c_str());
+            }
         }
     }
     if (idleDone)
