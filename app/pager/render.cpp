@@ -186,12 +186,9 @@ static VOID renderGrid(HPS hps)
 /* The table entry of hwnd, or NULL; hmtxWindowList is held by the caller. */
 static PWINDOWENTRY findEntry(HWND hwnd)
 {
-    ULONG i;
+    LONG i = findWindowEntry(hwnd);
 
-    for (i = 0; i < windowCount; i++)
-        if (WindowTable[i].hwnd == hwnd)
-            return &WindowTable[i];
-    return NULL;
+    return i >= 0 ? &WindowTable[i] : NULL;
 }
 
 /* Refreshes hwnd's entry and tells whether it is drawn; sets *pfRescan on a

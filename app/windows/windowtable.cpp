@@ -93,14 +93,30 @@ VOID scanAllWindows(VOID)
         WinPostMsg(hwndClient, UM_REDRAW, 0, 0);
 }
 
-/* Index of hwnd's entry, or -1. */
-static LONG findEntry(HWND hwnd)
-{
-    LONG i;
+/* Where the search for a handle last found it (index + 1, 0 for none yet), by
+ * a hash of the handle: a hint only, checked against the table before use,
+ * so the search finds the same entry as a search from the first one. Guarded
+ * by hmtxWindowList like the table. */
+#define ENTRYHINTS 1024
+static USHORT entryHint[ENTRYHINTS];
 
+static ULONG hintSlot(HWND hwnd)
+{
+    return (ULONG)(((ULONG)hwnd * 2654435761u) >> 22) % ENTRYHINTS;
+}
+
+LONG findWindowEntry(HWND hwnd)
+{
+    ULONG slot = hintSlot(hwnd);
+    LONG i = (LONG)entryHint[slot] - 1;
+
+    if (i >= 0 && i < windowCount && WindowTable[i].hwnd == hwnd)
+        return i;
     for (i = 0; i < windowCount; i++)
-        if (WindowTable[i].hwnd == hwnd)
+        if (WindowTable[i].hwnd == hwnd) {
+            entryHint[slot] = (USHORT)(i + 1);
             return i;
+        }
     return -1;
 }
 
@@ -109,7 +125,7 @@ VOID trackWindow(HWND hwnd)
     LONG i;
 
     DosRequestMutexSem(hmtxWindowList, SEM_INDEFINITE_WAIT);
-    i = findEntry(hwnd);
+    i = findWindowEntry(hwnd);
     if (i >= 0)
         classifyWindow(hwnd, &WindowTable[i]);
     else if (windowCount < MAX_WINDOWS) {
@@ -139,7 +155,7 @@ BOOL isTracked(HWND hwnd)
     LONG i;
 
     DosRequestMutexSem(hmtxWindowList, SEM_INDEFINITE_WAIT);
-    i = findEntry(hwnd);
+    i = findWindowEntry(hwnd);
     DosReleaseMutexSem(hmtxWindowList);
     return i >= 0;
 }
@@ -149,7 +165,7 @@ VOID untrackWindow(HWND hwnd)
     LONG i;
 
     DosRequestMutexSem(hmtxWindowList, SEM_INDEFINITE_WAIT);
-    i = findEntry(hwnd);
+    i = findWindowEntry(hwnd);
     if (i >= 0) {
         windowCount--;
         if (i != windowCount)

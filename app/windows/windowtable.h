@@ -33,6 +33,10 @@ VOID trackWindow(HWND hwnd);
  * windows that a report of a window's creation may bring into the table. */
 BOOL isOtherProgramsWindow(HWND hwnd);
 
+/* Index of hwnd's entry, or -1; hmtxWindowList is held by the caller. A
+ * handle has one entry at most, so this is the first entry with it. */
+LONG findWindowEntry(HWND hwnd);
+
 /* TRUE when hwnd has an entry in the table. */
 BOOL isTracked(HWND hwnd);
 

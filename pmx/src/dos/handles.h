@@ -4,6 +4,7 @@
 // another is expected is simply not found.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -40,14 +41,20 @@ public:
     void remove(uint32_t handle)
     {
         std::lock_guard lock(mutex_);
-        objects_.erase(handle);
+        if (objects_.erase(handle))
+            removals_.fetch_add(1, std::memory_order_release);
     }
+
+    // Counts the handles forgotten so far: an object found while it had the same count is
+    // still the object of its handle.
+    uint64_t removals() const { return removals_.load(std::memory_order_acquire); }
 
 private:
     uint32_t tag_;
     mutable std::mutex mutex_;
     uint32_t next_ = 1;
     std::map<uint32_t, std::shared_ptr<T>> objects_;
+    std::atomic<uint64_t> removals_ { 0 };
 };
 
 } // namespace pmx::dos

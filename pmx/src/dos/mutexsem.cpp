@@ -115,12 +115,16 @@ private:
     SharedLock *lock_ = nullptr;
 };
 
+// The state of a semaphore in this process. owner and count say who holds it: owner is
+// changed with atomic operations, so a request and a release that find it free (or their own)
+// need no lock; count is read and written only by the owner. A request that must wait does so
+// under mutex, on released, counted in waiters; a release that sees a waiter wakes it.
 struct MutexSem {
     std::mutex mutex;
     std::condition_variable released;
-    TID owner = 0;
+    std::atomic<TID> owner { 0 };
     ULONG count = 0;
-    ULONG waiters = 0;
+    std::atomic<ULONG> waiters { 0 };
     ULONG opens = 1;
     std::string name;     // canonical; empty for an anonymous semaphore
     NameFile file;        // the name file of a named semaphore
@@ -140,12 +144,62 @@ MutexRegistry& registry()
     return *instance;
 }
 
+// The semaphores this thread used last, so that a request or release finds its semaphore
+// without the handle table's lock. An entry is good while no handle was closed since it was
+// made.
+struct FoundSem {
+    HMTX handle = 0;
+    uint64_t removals = 0;
+    std::shared_ptr<MutexSem> sem;
+};
+constexpr size_t kFoundSems = 4;
+thread_local FoundSem foundSems[kFoundSems];
+thread_local size_t nextFoundSem = 0;
+
+// The semaphore of a handle, nullptr when it is not (or no longer) valid. The pointer stays
+// good on this thread until its next call.
+MutexSem* findSem(HMTX hmtx)
+{
+    MutexRegistry& reg = registry();
+    const uint64_t removals = reg.handles.removals();
+    for (FoundSem& f : foundSems)
+        if (f.handle == hmtx && f.removals == removals && f.sem)
+            return f.sem.get();
+    std::shared_ptr<MutexSem> sem = reg.handles.find(hmtx);
+    if (!sem)
+        return nullptr;
+    FoundSem& slot = foundSems[nextFoundSem++ % kFoundSems];
+    slot.handle = hmtx;
+    slot.removals = removals;
+    slot.sem = std::move(sem);
+    return slot.sem.get();
+}
+
+// Makes the calling thread the owner when nobody in the process holds the semaphore.
+bool claim(MutexSem& sem, TID self)
+{
+    TID free = 0;
+    return sem.owner.compare_exchange_strong(free, self, std::memory_order_acquire, std::memory_order_relaxed);
+}
+
+// The owner gives the semaphore back and wakes a thread of the process that waits for it.
+void giveBack(MutexSem& sem)
+{
+    sem.owner.store(0, std::memory_order_seq_cst);
+    if (sem.waiters.load(std::memory_order_seq_cst) != 0) {
+        std::lock_guard lock(sem.mutex);
+        sem.released.notify_one();
+    }
+}
+
 // Takes the lock shared with other processes before the deadline. A holder that died with it
 // held leaves it to the next taker, who makes it usable again.
 bool lockShared(pthread_mutex_t *mutex, bool forever, Clock::time_point deadline)
 {
     int rc;
-    if (forever) {
+    if (deadline == Clock::time_point{} && !forever) {
+        rc = pthread_mutex_trylock(mutex);
+    } else if (forever) {
         rc = pthread_mutex_lock(mutex);
     } else if (Clock::now() >= deadline) {
         rc = pthread_mutex_trylock(mutex);
@@ -243,62 +297,64 @@ APIRET APIENTRY DosOpenMutexSem(PCSZ pszName, PHMTX phmtx)
 
 APIRET APIENTRY DosRequestMutexSem(HMTX hmtx, ULONG ulTimeout)
 {
-    auto sem = registry().handles.find(hmtx);
+    MutexSem* sem = findSem(hmtx);
     if (!sem)
         return ERROR_INVALID_HANDLE;
-    TID self = currentTid();
-    bool forever = ulTimeout == SEM_INDEFINITE_WAIT;
-    auto deadline = forever ? Clock::time_point{} : Clock::now() + std::chrono::milliseconds(ulTimeout);
-
-    std::unique_lock lock(sem->mutex);
-    if (sem->owner == self) {
+    const TID self = currentTid();
+    if (sem->owner.load(std::memory_order_relaxed) == self) {
         if (sem->count >= kMaxRequests)
             return ERROR_TOO_MANY_SEM_REQUESTS;
         ++sem->count;
         return NO_ERROR;
     }
-    ++sem->waiters;
-    auto free = [&] { return sem->owner == 0; };
-    bool got = forever ? (sem->released.wait(lock, free), true) : sem->released.wait_until(lock, deadline, free);
-    --sem->waiters;
-    if (!got)
-        return ERROR_TIMEOUT;
-    sem->owner = self;
+    const bool forever = ulTimeout == SEM_INDEFINITE_WAIT;
+    if (!claim(*sem, self)) {
+        const auto deadline = forever ? Clock::time_point{} : Clock::now() + std::chrono::milliseconds(ulTimeout);
+        std::unique_lock lock(sem->mutex);
+        // Counted before the owner is looked at again: a release that gives the semaphore
+        // back meanwhile sees the waiter and wakes it.
+        sem->waiters.fetch_add(1);
+        bool got = claim(*sem, self);
+        while (!got) {
+            if (forever)
+                sem->released.wait(lock);
+            else if (sem->released.wait_until(lock, deadline) == std::cv_status::timeout) {
+                got = claim(*sem, self);
+                break;
+            }
+            got = claim(*sem, self);
+        }
+        sem->waiters.fetch_sub(1);
+        if (!got)
+            return ERROR_TIMEOUT;
+    }
     sem->count = 1;
     if (!sem->file.valid())
         return NO_ERROR;
 
     // The process's claim is settled; now the claim against other processes: at once when
-    // nobody else has it, else waiting without holding the process's lock.
+    // nobody else has it, else waiting while the threads of this process wait for this one.
     if (lockShared(sem->shared.mutex(), false, Clock::time_point{}))
         return NO_ERROR;
-    ++sem->waiters;
-    lock.unlock();
-    bool locked = lockShared(sem->shared.mutex(), forever, deadline);
-    lock.lock();
-    --sem->waiters;
-    if (locked)
+    const auto until = forever ? Clock::time_point{} : Clock::now() + std::chrono::milliseconds(ulTimeout);
+    if (lockShared(sem->shared.mutex(), forever, until))
         return NO_ERROR;
-    sem->owner = 0;
     sem->count = 0;
-    sem->released.notify_one();
+    giveBack(*sem);
     return ERROR_TIMEOUT;
 }
 
 APIRET APIENTRY DosReleaseMutexSem(HMTX hmtx)
 {
-    auto sem = registry().handles.find(hmtx);
+    MutexSem* sem = findSem(hmtx);
     if (!sem)
         return ERROR_INVALID_HANDLE;
-    std::lock_guard lock(sem->mutex);
-    if (sem->owner != currentTid())
+    if (sem->owner.load(std::memory_order_relaxed) != currentTid())
         return ERROR_NOT_OWNER;
     if (--sem->count == 0) {
         if (sem->file.valid())
             pthread_mutex_unlock(sem->shared.mutex());
-        sem->owner = 0;
-        if (sem->waiters)
-            sem->released.notify_one();
+        giveBack(*sem);
     }
     return NO_ERROR;
 }

@@ -82,6 +82,21 @@ bool sourcePixel(const Surface &s, LONG x, LONG y, uint32_t &out)
     return true;
 }
 
+// A straight copy: every pixel of the clip rectangle of to from the pixel of from that lies
+// (dx, dy) away, where from has one (PM coordinates, rows copied whole).
+void copyRows(Surface &to, const RECTL &clip, const Surface &from, LONG dx, LONG dy)
+{
+    const LONG x0 = std::max(clip.xLeft, -dx), x1 = std::min(clip.xRight, static_cast<LONG>(from.cx) - dx);
+    if (x1 <= x0) return;
+    for (LONG y = clip.yBottom; y < clip.yTop; ++y) {
+        const LONG sy = y + dy;
+        if (sy < 0 || sy >= from.cy) continue;
+        uint32_t *out = &to.px[static_cast<size_t>(to.cy - 1 - y) * static_cast<size_t>(to.cx)];
+        const uint32_t *in = &from.px[static_cast<size_t>(from.cy - 1 - sy) * static_cast<size_t>(from.cx)];
+        for (LONG x = x0; x < x1; ++x) out[x] = in[x + dx] & 0xFFFFFF;
+    }
+}
+
 bool ropUsesSource(ULONG rop) { return ((rop >> 2) & 0x33) != (rop & 0x33); }
 bool ropUsesDest(ULONG rop) { return ((rop >> 1) & 0x55) != (rop & 0x55); }
 
@@ -138,6 +153,10 @@ LONG blit(PresSpace &target, const pmx::Surface *from, LONG lCount, const POINTL
     }
 
     const RECTL &c = area.clip;
+    if (usesSource && (rop & 0xFF) == ROP_SRCCOPY && tw == sw && th == sh && !mirrorX && !mirrorY) {
+        copyRows(*area.surface, c, *from, src.xLeft - dest.xLeft, src.yBottom - dest.yBottom);
+        return GPI_OK;
+    }
     for (LONG y = c.yBottom; y < c.yTop; ++y) {
         uint32_t *line = &area.surface->px[static_cast<size_t>(area.surface->cy - 1 - y) * static_cast<size_t>(area.surface->cx)];
         const LONG sy = usesSource ? sourceCoord(y, dest.yBottom, th, src.yBottom, sh, mirrorY) : 0;

@@ -458,10 +458,16 @@ void copyName(char *dest, const std::string &src)
 std::vector<const Glyph *> Font::glyphs(std::u32string_view text) const
 {
     std::vector<const Glyph *> out;
+    glyphs(text, out);
+    return out;
+}
+
+void Font::glyphs(std::u32string_view text, std::vector<const Glyph *> &out) const
+{
+    out.clear();
     out.reserve(text.size());
     std::lock_guard<std::mutex> guard(cache().mutex);
     for (char32_t ch : text) out.push_back(&cache().glyph(*this, ch));
-    return out;
 }
 
 int Font::width(std::u32string_view text) const
@@ -586,10 +592,17 @@ bool parseFontNameSize(const char *text, FontSpec &want)
 std::u32string decodeText(const char *text, size_t length, std::vector<size_t> *byteOffsets)
 {
     std::u32string out;
+    decodeText(text, length, out, byteOffsets);
+    return out;
+}
+
+void decodeText(const char *text, size_t length, std::u32string &out, std::vector<size_t> *byteOffsets)
+{
+    out.clear();
     if (byteOffsets) byteOffsets->clear();
     if (!text) {
         if (byteOffsets) byteOffsets->push_back(0);
-        return out;
+        return;
     }
     const auto *bytes = reinterpret_cast<const unsigned char *>(text);
     out.reserve(length);
@@ -626,7 +639,6 @@ std::u32string decodeText(const char *text, size_t length, std::vector<size_t> *
         }
     }
     if (byteOffsets) byteOffsets->push_back(length);
-    return out;
 }
 
 std::u32string stripMnemonics(std::u32string_view text, std::vector<bool> *marked)

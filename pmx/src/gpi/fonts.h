@@ -73,6 +73,8 @@ public:
 
     // The glyphs of a text, in order (cached; safe from any thread).
     std::vector<const Glyph *> glyphs(std::u32string_view text) const;
+    // The same into out (which keeps its capacity), under one lock.
+    void glyphs(std::u32string_view text, std::vector<const Glyph *> &out) const;
     // Width of a text in pixels: the sum of its advances.
     int width(std::u32string_view text) const;
     // FONTMETRICS for this font (every field set).
@@ -103,6 +105,8 @@ std::vector<LONG> listedPointSizes(std::string_view face);
 // are valid UTF-8 with at least one multi-byte character) into characters.
 // byteOffsets (if given) receives each character's first byte, plus the end.
 std::u32string decodeText(const char *text, size_t length, std::vector<size_t> *byteOffsets = nullptr);
+// The same into out (which keeps its capacity).
+void decodeText(const char *text, size_t length, std::u32string &out, std::vector<size_t> *byteOffsets);
 
 // Removes the mnemonic marks from a text: "~x" becomes "x" with x marked
 // (marked[i] is set for the character that is underlined), "~~" becomes "~".

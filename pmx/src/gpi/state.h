@@ -81,11 +81,19 @@ public:
     // The object behind a handle if it is of kind T, else nullptr.
     template <class T> T *get(ULONG handle)
     {
-        auto it = objects_.find(handle);
-        if (it == objects_.end()) return nullptr;
-        return std::get_if<T>(it->second.get());
+        Found &found = found_[handle % kFound];
+        if (found.handle != handle || !found.object) {
+            auto it = objects_.find(handle);
+            if (it == objects_.end()) return nullptr;
+            found = Found{handle, it->second.get()};
+        }
+        return std::get_if<T>(found.object);
     }
-    void remove(ULONG handle) { objects_.erase(handle); }
+    void remove(ULONG handle)
+    {
+        if (found_[handle % kFound].handle == handle) found_[handle % kFound] = Found{};
+        objects_.erase(handle);
+    }
 
     // The screen size reported by DevQueryCaps; set by the window code.
     SIZEL screen{1024, 768};
@@ -97,6 +105,14 @@ private:
     std::mutex mutex_;
     std::unordered_map<ULONG, std::unique_ptr<Object>> objects_;
     ULONG next_ = 1;
+    // The objects of the handles looked up last, by handle modulo kFound: a drawing call
+    // finds its PS, DC and bitmap without searching. A removed handle leaves it at once.
+    struct Found {
+        ULONG handle = 0;
+        Object *object = nullptr;
+    };
+    static constexpr ULONG kFound = 16;
+    Found found_[kFound];
 };
 
 // The one registry of this process.

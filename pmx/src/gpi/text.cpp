@@ -69,11 +69,11 @@ void drawGlyph(const Canvas &canvas, const Glyph &g, LONG penX, LONG baseline, c
     }
 }
 
-// Draws characters with the baseline at y from pen position x; returns the
-// pen position after them.
-LONG drawRun(const Canvas &canvas, const Font &font, LONG x, LONG y, std::u32string_view chars, const TextStyle &style)
+// Draws glyphs with the baseline at y from pen position x; returns the pen
+// position after them.
+LONG drawRun(const Canvas &canvas, const Font &font, LONG x, LONG y, const std::vector<const Glyph *> &glyphs,
+             const TextStyle &style)
 {
-    const std::vector<const Glyph *> glyphs = font.glyphs(chars);
     const LONG start = x;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const Glyph &g = *glyphs[i];
@@ -119,7 +119,7 @@ LONG charString(PresSpace &ps, LONG count, const char *text)
         psColorToRgb(ps, ps.backColor, true, back);
         fillRect(canvas, textBox(*lf.font, at.x, at.y, lf.font->width(chars)), back, ps.backMix);
     }
-    ps.position.x = drawRun(canvas, *lf.font, at.x, at.y, chars, style);
+    ps.position.x = drawRun(canvas, *lf.font, at.x, at.y, lf.font->glyphs(chars), style);
     return GPI_OK;
 }
 
@@ -142,7 +142,17 @@ struct Line {
     size_t consumedEnd = 0; // characters [0, consumedEnd) are used up
 };
 
-Line breakLine(const Font &font, const std::u32string &chars, LONG maxWidth, bool wordBreak, bool mnemonic)
+// What WinDrawText works with, kept by each thread from one call to the next so that a
+// call allocates nothing once a text of its length was drawn.
+struct DrawScratch {
+    std::u32string chars;
+    std::vector<size_t> offsets;
+    std::vector<const Glyph *> glyphs; // without mnemonics: the glyphs of the first line
+    std::vector<LONG> prefix;          // and the width of each of its starts
+};
+
+Line breakLine(const Font &font, const std::u32string &chars, LONG maxWidth, bool wordBreak, bool mnemonic,
+               DrawScratch &scratch)
 {
     const size_t n = chars.size();
     size_t lineEnd = 0;
@@ -151,11 +161,11 @@ Line breakLine(const Font &font, const std::u32string &chars, LONG maxWidth, boo
     if (afterLine < n) afterLine += (chars[afterLine] == U'\r' && afterLine + 1 < n && chars[afterLine + 1] == U'\n') ? 2 : 1;
 
     // Without mnemonics the width of every start of the line comes from one pass.
-    std::vector<LONG> prefix;
+    std::vector<LONG> &prefix = scratch.prefix;
     if (!mnemonic) {
-        const std::vector<const Glyph *> glyphs = font.glyphs(std::u32string_view(chars.data(), lineEnd));
-        prefix.resize(lineEnd + 1);
-        for (size_t k = 0; k < lineEnd; ++k) prefix[k + 1] = prefix[k] + glyphs[k]->advance;
+        font.glyphs(std::u32string_view(chars.data(), lineEnd), scratch.glyphs);
+        prefix.assign(lineEnd + 1, 0);
+        for (size_t k = 0; k < lineEnd; ++k) prefix[k + 1] = prefix[k] + scratch.glyphs[k]->advance;
     }
     auto widthOf = [&](size_t end) {
         return mnemonic ? font.width(stripMnemonics(std::u32string_view(chars.data(), end))) : prefix[end];
@@ -379,21 +389,26 @@ PMX_EXPORT LONG APIENTRY WinDrawText(HPS hps, LONG cchText, PCH lpchText, PRECTL
     style.underscore = lf.underscore || (flCmd & DT_UNDERSCORE);
     style.strikeout = lf.strikeout || (flCmd & DT_STRIKEOUT);
 
-    std::vector<size_t> offsets;
-    const std::u32string chars = decodeText(lpchText, length, &offsets);
+    thread_local DrawScratch scratch;
+    decodeText(lpchText, length, scratch.chars, &scratch.offsets);
+    const std::u32string &chars = scratch.chars;
     const RECTL rect = *prcl;
     const bool mnemonic = (flCmd & DT_MNEMONIC) != 0;
-    const Line line = breakLine(font, chars, rect.xRight - rect.xLeft, (flCmd & DT_WORDBREAK) != 0, mnemonic);
+    const Line line = breakLine(font, chars, rect.xRight - rect.xLeft, (flCmd & DT_WORDBREAK) != 0, mnemonic, scratch);
 
-    std::u32string_view drawn(chars.data(), line.drawEnd);
+    // The glyphs drawn and their width: without mnemonics the start of the line's.
     std::vector<bool> marked;
-    std::u32string stripped;
+    std::vector<const Glyph *> &glyphs = scratch.glyphs;
+    LONG width;
     if (mnemonic) {
-        stripped = stripMnemonics(drawn, &marked);
+        const std::u32string stripped = stripMnemonics(std::u32string_view(chars.data(), line.drawEnd), &marked);
         style.marked = &marked;
+        font.glyphs(stripped, glyphs);
+        width = font.width(stripped);
+    } else {
+        glyphs.resize(line.drawEnd);
+        width = scratch.prefix[line.drawEnd];
     }
-    const std::u32string_view visible = mnemonic ? std::u32string_view(stripped) : drawn;
-    const LONG width = font.width(visible);
 
     LONG x = rect.xLeft;
     if (flCmd & DT_CENTER) x = rect.xLeft + (rect.xRight - rect.xLeft - width) / 2;
@@ -406,7 +421,7 @@ PMX_EXPORT LONG APIENTRY WinDrawText(HPS hps, LONG cchText, PCH lpchText, PRECTL
     } else {
         baseline = rect.yTop - font.ascender - ((flCmd & DT_EXTERNALLEADING) ? font.externalLeading : 0);
     }
-    const LONG consumed = static_cast<LONG>(offsets[line.consumedEnd]);
+    const LONG consumed = static_cast<LONG>(scratch.offsets[line.consumedEnd]);
 
     if (flCmd & DT_QUERYEXTENT) {
         *prcl = textBox(font, x, baseline, width);
@@ -416,7 +431,7 @@ PMX_EXPORT LONG APIENTRY WinDrawText(HPS hps, LONG cchText, PCH lpchText, PRECTL
     if (flCmd & DT_ERASERECT) fillRect(canvas, rect, back, FM_OVERPAINT);
     if (ps->backMix != BM_DEFAULT && ps->backMix != BM_LEAVEALONE)
         fillRect(canvas, textBox(font, x, baseline, width), back, ps->backMix);
-    drawRun(canvas, font, x, baseline, visible, style);
+    if (canvas.surface) drawRun(canvas, font, x, baseline, glyphs, style);
     return consumed;
 }
 
