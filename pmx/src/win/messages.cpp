@@ -200,7 +200,11 @@ BOOL APIENTRY WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, U
         retargetKeyboardInput(*pqmsg, q);
         fromPointer = pqmsg->reserved == PMX_POINTER_INPUT;
         retargetPointerInput(*pqmsg, q);
-        if (pqmsg->msg == WM_PAINT) break;
+        if (pqmsg->msg == WM_PAINT) {
+            if (paintable(pqmsg->hwnd)) break;
+            q->painted(pqmsg->hwnd); // until it is shown
+            continue;
+        }
         if (!hooks::input(hab, pqmsg, PM_REMOVE)) break;
     }
     noteRetrieved(*pqmsg, fromPointer);
@@ -213,6 +217,10 @@ BOOL APIENTRY WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFirst, 
     if (!q || !pqmsg) return FALSE;
     for (;;) {
         if (!q->next(pqmsg, hwndFilter, msgFirst, msgLast, (fl & PM_REMOVE) != 0, false)) return FALSE;
+        if (pqmsg->msg == WM_PAINT && !paintable(pqmsg->hwnd)) {
+            q->painted(pqmsg->hwnd); // until it is shown
+            continue;
+        }
         if (pqmsg->msg >= PMXM_FIRST && pqmsg->msg <= PMXM_LAST) {
             QMSG internal = *pqmsg;
             if (!(fl & PM_REMOVE)) q->next(&internal, hwndFilter, msgFirst, msgLast, true, false);

@@ -40,6 +40,12 @@ void sendPixels(HWND hwnd, int x, int y, int width, int height);
 void finishPixels();
 // WinEnableWindowUpdate(TRUE): the pixels held back meanwhile go to the X window (owner thread).
 void releaseHeldBack(Window &w);
+// Whether the window and every window of this process above it are visible: only such a
+// window is given WM_PAINT. An invisible one keeps its update region; showing a window
+// invalidates it and its children, and WinEnableWindowUpdate(TRUE) asks again (repaintPending).
+bool paintable(HWND hwnd);
+// Asks for WM_PAINT again for the window and its children whose update region is not empty.
+void repaintPending(HWND hwnd);
 
 // Notes that a ConfigureNotify with the window's present geometry is ours (after a restack).
 void expectCurrentGeometry(Window &w);

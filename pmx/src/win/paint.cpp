@@ -64,6 +64,24 @@ void invalidate(HWND hwnd, const RECTL *rect, bool children)
         for (HWND c : w->children) invalidate(c, nullptr, true);
 }
 
+bool paintable(HWND hwnd)
+{
+    Runtime &rt = Runtime::get();
+    for (std::shared_ptr<Window> w = rt.find(hwnd); w; w = rt.find(w->parent)) {
+        if (!(w->style & WS_VISIBLE)) return false;
+        if (rt.isDesktop(w->parent)) break;
+    }
+    return true;
+}
+
+void repaintPending(HWND hwnd)
+{
+    auto w = Runtime::get().find(hwnd);
+    if (!w) return;
+    if (!isEmpty(w->update) && w->queue) w->queue->needsPaint(hwnd);
+    for (HWND c : w->children) repaintPending(c);
+}
+
 void markDirty(Window &w, const RECTL *rect)
 {
     std::shared_ptr<Surface> s = w.surface;

@@ -408,6 +408,7 @@ BOOL APIENTRY WinEnableWindowUpdate(HWND hwnd, BOOL fEnable)
         w->style |= WS_VISIBLE;
         w->updateLocked = false;
         releaseHeldBack(*w);
+        repaintPending(hwnd);
     } else {
         w->style &= ~WS_VISIBLE;
         w->updateLocked = true;

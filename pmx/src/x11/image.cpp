@@ -1,9 +1,9 @@
 // image.cpp - copying pixels of a window's backing store to its X window (see display.h).
 //
 // Where the server has MIT-SHM (a local server), the changed rectangle is copied into one
-// segment shared with the server and sent with ShmPutImage; before the segment is written
-// again, a round trip makes sure the server has read it. Elsewhere, and for small rectangles,
-// the pixels go in PutImage requests. The segment is private to this user (mode 0600) and
+// segment shared with the server, the next free part of it in turn, and sent with
+// ShmPutImage; before a part is written again, a round trip makes sure the server has read
+// it. Elsewhere, and for small rectangles, the pixels go in PutImage requests. The segment is private to this user (mode 0600) and
 // marked for removal as soon as the server has attached it, so it goes with the process.
 #include "x11/display.h"
 
@@ -13,6 +13,7 @@
 
 #include <xcb/xcb.h>
 #include <xcb/shm.h>
+#include <xcb/xcbext.h>
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -27,6 +28,9 @@ namespace {
 
 // Below this many bytes an ordinary request costs less than the round trip before reuse.
 constexpr size_t kShmThreshold = 16 * 1024;
+// The segment's size when no single put needs more: room for a dialog's controls painted
+// one after another (measured: a settings notebook of eight pages puts about 2 MB).
+constexpr size_t kShmRing = 4 << 20;
 
 } // namespace
 
@@ -34,7 +38,7 @@ bool SharedImage::reserve(xcb_connection_t *conn, size_t bytes)
 {
     if (addr && size >= bytes) return true;
     release(conn);
-    const size_t want = std::max<size_t>(bytes, 1 << 20);
+    const size_t want = std::max<size_t>(bytes, kShmRing);
     const int id = shmget(IPC_PRIVATE, want, IPC_CREAT | 0600);
     if (id < 0) return false;
     void *at = shmat(id, nullptr, 0);
@@ -57,11 +61,54 @@ bool SharedImage::reserve(xcb_connection_t *conn, size_t bytes)
     return true;
 }
 
+void SharedImage::waitThrough(xcb_connection_t *conn, size_t last)
+{
+    for (size_t i = 0; i < last; ++i) xcb_discard_reply(conn, inFlight_[i].fence);
+    Reply r(xcb_get_input_focus_reply(conn, xcb_get_input_focus_cookie_t{inFlight_[last].fence}, nullptr));
+    inFlight_.erase(inFlight_.begin(), inFlight_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+}
+
+void SharedImage::forgetAnswered(xcb_connection_t *conn)
+{
+    while (!inFlight_.empty()) {
+        void *reply = nullptr;
+        xcb_generic_error_t *error = nullptr;
+        if (!xcb_poll_for_reply(conn, inFlight_.front().fence, &reply, &error)) return;
+        std::free(reply);
+        std::free(error);
+        inFlight_.pop_front();
+    }
+}
+
+std::optional<size_t> SharedImage::take(xcb_connection_t *conn, size_t bytes)
+{
+    if (bytes > size) {
+        settle(conn);
+        if (!reserve(conn, bytes)) return std::nullopt;
+        head_ = 0;
+    }
+    forgetAnswered(conn);
+    // With nothing in flight the segment starts again from its beginning: only the largest
+    // burst touches its pages.
+    if (inFlight_.empty()) head_ = 0;
+    const size_t at = head_ + bytes <= size ? head_ : 0;
+    // The newest put still in flight that shares bytes with [at, at + bytes).
+    std::optional<size_t> last;
+    for (size_t i = 0; i < inFlight_.size(); ++i)
+        if (inFlight_[i].begin < at + bytes && at < inFlight_[i].end) last = i;
+    if (last) waitThrough(conn, *last);
+    head_ = at + bytes;
+    return at;
+}
+
+void SharedImage::sent(size_t offset, size_t bytes, unsigned int fence)
+{
+    inFlight_.push_back({offset, offset + bytes, fence});
+}
+
 void SharedImage::settle(xcb_connection_t *conn)
 {
-    if (!pending) return;
-    pending = false;
-    Reply r(xcb_get_input_focus_reply(conn, xcb_get_input_focus_cookie_t{fence}, nullptr));
+    if (!inFlight_.empty()) waitThrough(conn, inFlight_.size() - 1);
 }
 
 void SharedImage::release(xcb_connection_t *conn)
@@ -114,14 +161,14 @@ void Display::putImage(uint32_t window, const Surface &surface, int x, int y, in
                         &surface.px[static_cast<size_t>(first + r) * surface.cx + x], rowBytes);
     };
     SharedImage *shm = bytes >= kShmThreshold ? sharedImages() : nullptr;
-    if (shm) shm->settle(conn_);
-    if (shm && shm->reserve(conn_, bytes)) {
-        copyRows(shm->addr, y, height);
+    const std::optional<size_t> at = shm ? shm->take(conn_, bytes) : std::nullopt;
+    if (at) {
+        copyRows(static_cast<uint8_t *>(shm->addr) + *at, y, height);
         xcb_shm_put_image(conn_, window, gc, static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0, 0,
                           static_cast<uint16_t>(width), static_cast<uint16_t>(height), static_cast<int16_t>(x),
-                          static_cast<int16_t>(y), rootDepth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, shm->seg, 0);
-        shm->fence = xcb_get_input_focus(conn_).sequence;
-        shm->pending = true;
+                          static_cast<int16_t>(y), rootDepth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, shm->seg,
+                          static_cast<uint32_t>(*at));
+        shm->sent(*at, bytes, xcb_get_input_focus(conn_).sequence);
     } else {
         // Split into bands that fit one request.
         const uint32_t budget = maxRequestBytes_ > 1024 ? maxRequestBytes_ - 1024 : 65536;
