@@ -324,15 +324,16 @@ BOOL APIENTRY WinSetMultWindowPos(HAB, PSWP pswp, ULONG cswp)
     if (!pswp) return FALSE;
     Runtime &rt = Runtime::get();
     if (!rt.connected()) return FALSE;
-    // The moves of other programs' windows go to the server together, at the end. (A server
-    // grab around them was measured: it made the desk change no faster.)
+    // The moves of other programs' windows go to the server together, at the end, and the
+    // server grab around the moves made before the batch (if any) ends with them: other
+    // clients wait no longer than the server takes for the moves.
     BOOL ok = TRUE;
     for (ULONG i = 0; i < cswp; ++i) {
         const SWP &s = pswp[i];
         if (!s.hwnd) continue;
         if (!setWindowPos(s.hwnd, s.hwndInsertBehind, s.x, s.y, s.cx, s.cy, s.fl, false)) ok = FALSE;
     }
-    rt.display().flush();
+    rt.display().flushBurst();
     return ok;
 }
 

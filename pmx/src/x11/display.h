@@ -190,6 +190,8 @@ public:
     // The same inside a server grab that lasts until that send: other clients' requests (their
     // redraws) wait until the run of moves is done.
     void flushSoonGrabbed();
+    // Sends the requests so far now, ending such a grab at once (the run of moves is done).
+    void flushBurst() { endBurst(); }
     void sync();
 
     // The raw connection, for the other files of pmx/src/x11 (the window manager).
