@@ -19,6 +19,9 @@
 //              with their own configurations, the pager's hotkeys on Ctrl+Shift (where none of
 //              them binds a key). A manager that keeps windows on the screen cannot be paged:
 //              Zevrindo says so at its start, and the row says so instead of figures.
+// The systems of one window count are set up side by side, each on its own server, and then
+// take turns, one change each (who starts goes round), so that what else the machine does at a
+// moment weighs on all of them alike.
 // FVWM and Zevrindo get Ctrl+Alt+grey Right and Ctrl+Alt+grey Left alternately through XTEST
 // ("away" and "back"), the pointer resting on the root where no window is and the keyboard
 // focus where X starts it (PointerRoot): nobody clicked anything (--focus-clock: the focus on
@@ -49,6 +52,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -432,135 +436,228 @@ Idle measureIdle(pid_t pid, int seconds)
     return idle;
 }
 
-// Runs one system with count clocks: changes desk changes each way. idleSeconds > 0 measures
-// the program's idle cost afterwards. focusClock gives the first clock the keyboard focus.
+// One system with count clocks on a server of its own, set up and ready to change desks: the
+// clocks, the program (window manager or Zevrindo), the watch. Several are made one after
+// another, and then take turns, one change each, so that whatever else the machine does at a
+// moment weighs on every system alike. focusClock gives the first clock the keyboard focus;
 // manager names the window manager Zevrindo runs beside (System::Beside).
-Run measure(System system, int count, int changes, int idleSeconds, Idle* idle, bool focusClock,
-            const std::string& manager = "")
-{
-    pmx::testing::XServer server;
-    const std::string display = server.display();
-    setenv("DISPLAY", display.c_str(), 1);
-    Client input(display);
-    TempDir dir;
-    std::vector<Process> clocks;
-    std::vector<uint32_t> clockWindows = startClocks(input, count, clocks);
+class Session {
+public:
+    Session(System system, int count, bool focusClock, const std::string& manager = "")
+        : system_(system), display_(server_.display()), input_(display_)
+    {
+        setenv("DISPLAY", display_.c_str(), 1);
+        clockWindows_ = startClocks(input_, count, clocks_);
+        // Managed once every clock sits in a frame (no longer a child of the root itself).
+        auto clocksFramed = [&] {
+            return waitUntil([&] {
+                for (uint32_t w : clockWindows_)
+                    if (topLevelOf(input_.connection(), input_.root(), w) == w)
+                        return false;
+                return true;
+            }, 60000, 100);
+        };
+        if (system == System::Frames) {
+            desktop_.emplace(Process::start({pmx::testing::programPath("pmdesktop")}));
+            if (!clocksFramed())
+                throw std::runtime_error("the desktop did not frame the clocks: " + desktop_->stderrText());
+        }
+        if (system == System::Beside) {
+            otherManager_.emplace(Process::start(managerCommand(manager, dir_.dir()),
+                                                 {{"HOME", dir_.dir()}, {"XDG_CONFIG_HOME", dir_.dir() + "/.config"}}));
+            if (!waitUntil([&] { return managerAnnounced(input_); }, 30000, 50) || !clocksFramed())
+                throw std::runtime_error(manager + " did not frame the clocks: " + otherManager_->stderrText());
+            installZevrindo(dir_.dir(), "Hotkey-CONTROL=1\r\nHotkey-SHIFT=1\r\n");
+            program_.emplace(Process::start({dir_.dir() + "/Zevrindo"}, {}, dir_.dir()));
+            bool kept = false;
+            if (!waitUntil([&] {
+                    kept = !input_.findWindows(kNoPaging).empty();
+                    return kept || (pagerClient_ = findPagerClient(input_)) != 0;
+                }, 30000, 50))
+                throw std::runtime_error("no pager: " + program_->stdoutText() + program_->stderrText());
+            if (kept) {
+                run_.kept = true;
+                return;
+            }
+        }
+        if (system == System::Fvwm) {
+            writeFvwmConfig(dir_.dir() + "/fvwm.conf");
+            program_.emplace(Process::start({fvwmProgram(), "-f", dir_.dir() + "/fvwm.conf"}, {{"HOME", dir_.dir()}}));
+            if (!clocksFramed())
+                throw std::runtime_error("FVWM did not frame the clocks");
+        } else if (system == System::Zevrindo || system == System::Frames) {
+            installZevrindo(dir_.dir());
+            program_.emplace(Process::start({dir_.dir() + "/Zevrindo"}, {}, dir_.dir()));
+            if (!waitUntil([&] { return (pagerClient_ = findPagerClient(input_)) != 0; }, 30000, 50))
+                throw std::runtime_error("no pager: " + program_->stdoutText() + program_->stderrText());
+        }
+        std::vector<uint32_t> watched;
+        for (uint32_t w : clockWindows_)
+            watched.push_back(topLevelOf(input_.connection(), input_.root(), w));
+        input_.movePointer(kRestX, kRestY);
+        if (focusClock) {
+            xcb_set_input_focus(input_.connection(), XCB_INPUT_FOCUS_POINTER_ROOT, clockWindows_.front(),
+                                XCB_CURRENT_TIME);
+            xcb_flush(input_.connection());
+        }
 
-    std::optional<Process> program;
-    std::optional<Process> desktop;
-    std::optional<Process> otherManager;
-    uint32_t pagerClient = 0;
-    Run run;
-    // Managed once every clock sits in a frame (no longer a child of the root itself).
-    auto clocksFramed = [&] {
-        return waitUntil([&] {
-            for (uint32_t w : clockWindows)
-                if (topLevelOf(input.connection(), input.root(), w) == w)
-                    return false;
-            return true;
-        }, 60000, 100);
-    };
-    if (system == System::Frames) {
-        desktop.emplace(Process::start({pmx::testing::programPath("pmdesktop")}));
-        if (!clocksFramed())
-            throw std::runtime_error("the desktop did not frame the clocks: " + desktop->stderrText());
-    }
-    if (system == System::Beside) {
-        otherManager.emplace(Process::start(managerCommand(manager, dir.dir()),
-                                            {{"HOME", dir.dir()}, {"XDG_CONFIG_HOME", dir.dir() + "/.config"}}));
-        if (!waitUntil([&] { return managerAnnounced(input); }, 30000, 50) || !clocksFramed())
-            throw std::runtime_error(manager + " did not frame the clocks: " + otherManager->stderrText());
-        installZevrindo(dir.dir(), "Hotkey-CONTROL=1\r\nHotkey-SHIFT=1\r\n");
-        program.emplace(Process::start({dir.dir() + "/Zevrindo"}, {}, dir.dir()));
-        bool kept = false;
-        if (!waitUntil([&] {
-                kept = !input.findWindows(kNoPaging).empty();
-                return kept || (pagerClient = findPagerClient(input)) != 0;
-            }, 30000, 50))
-            throw std::runtime_error("no pager: " + program->stdoutText() + program->stderrText());
-        if (kept) {
-            run.kept = true;
-            return run;
+        watch_ = std::make_unique<Watch>(display_, watched, pagerClient_);
+        if (pagerClient_)
+            quiet(Clock::time_point{});
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+        mover_ = std::make_unique<Client>(display_);  // the raw moves' own connection
+        rawX_ = watch_->positions();
+        keys_ = system != System::Raw && system != System::Grabbed;
+        // Beside another manager the hotkeys go on Ctrl+Shift, which none of them binds (openbox
+        // and fluxbox change their own workspaces with Ctrl+Alt+arrows).
+        second_ = system == System::Beside ? XK_Shift_L : XK_Alt_L;
+        if (keys_) {
+            input_.keyDown(XK_Control_L);
+            input_.keyDown(second_);
         }
     }
-    if (system == System::Fvwm) {
-        writeFvwmConfig(dir.dir() + "/fvwm.conf");
-        program.emplace(Process::start({fvwmProgram(), "-f", dir.dir() + "/fvwm.conf"}, {{"HOME", dir.dir()}}));
-        if (!clocksFramed())
-            throw std::runtime_error("FVWM did not frame the clocks");
-    } else if (system == System::Zevrindo || system == System::Frames) {
-        installZevrindo(dir.dir());
-        program.emplace(Process::start({dir.dir() + "/Zevrindo"}, {}, dir.dir()));
-        if (!waitUntil([&] { return (pagerClient = findPagerClient(input)) != 0; }, 30000, 50))
-            throw std::runtime_error("no pager: " + program->stdoutText() + program->stderrText());
+    ~Session()
+    {
+        if (keys_) {
+            input_.keyUp(second_);
+            input_.keyUp(XK_Control_L);
+        }
     }
-    std::vector<uint32_t> watched;
-    for (uint32_t w : clockWindows)
-        watched.push_back(topLevelOf(input.connection(), input.root(), w));
-    input.movePointer(kRestX, kRestY);
-    if (focusClock) {
-        xcb_set_input_focus(input.connection(), XCB_INPUT_FOCUS_POINTER_ROOT, clockWindows.front(), XCB_CURRENT_TIME);
-        xcb_flush(input.connection());
-    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
-    Watch watch(display, watched, pagerClient);
-    auto quiet = [&](Clock::time_point since) {
-        return waitUntil([&] {
-            const auto last = watch.lastDamage();
-            return last > since && Clock::now() - last > kQuiet;
-        }, 10000, 5);
-    };
-    if (pagerClient)
-        quiet(Clock::time_point{});
-    else
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    System system() const { return system_; }
+    // The window manager keeps windows on the screen: nothing can be paged.
+    bool kept() const { return run_.kept; }
+    const Run& run() const { return run_; }
 
-    Client mover(display);  // the raw moves' own connection
-    std::map<uint32_t, int> rawX = watch.positions();
-    const bool keys = system != System::Raw && system != System::Grabbed;
-    // Beside another manager the hotkeys go on Ctrl+Shift, which none of them binds (openbox
-    // and fluxbox change their own workspaces with Ctrl+Alt+arrows).
-    const uint32_t second = system == System::Beside ? XK_Shift_L : XK_Alt_L;
-    if (keys) {
-        input.keyDown(XK_Control_L);
-        input.keyDown(second);
-    }
-    for (int i = 0; i < 2 * changes; ++i) {
-        const bool away = i % 2 == 0;
-        const auto before = watch.positions();
+    // The next change, away and back in turn; throws when the first one moved not every window.
+    void change()
+    {
+        const bool away = done_++ % 2 == 0;
+        const auto before = watch_->positions();
         Sample s;
         Clock::time_point lastMove{};
         const auto t0 = Clock::now();
-        if (keys) {
+        if (keys_) {
             const uint32_t key = away ? XK_Right : XK_Left;
-            input.keyDown(key);
-            input.keyUp(key);
+            input_.keyDown(key);
+            input_.keyUp(key);
         } else {
-            rawMoves(mover.connection(), clockWindows, rawX, away ? -kScreenCx : kScreenCx,
-                     system == System::Grabbed);
+            rawMoves(mover_->connection(), clockWindows_, rawX_, away ? -kScreenCx : kScreenCx,
+                     system_ == System::Grabbed);
         }
-        if (waitUntil([&] { return watch.moved(before, &lastMove) == before.size(); }, 10000, 1))
+        if (waitUntil([&] { return watch_->moved(before, &lastMove) == before.size(); }, 10000, 1))
             s.moved = msBetween(t0, lastMove);
-        else if (i == 0)
+        else if (done_ == 1)
             throw std::runtime_error("the first change moved not every window");
-        if (pagerClient) {
+        if (pagerClient_) {
             if (quiet(t0))
-                s.settled = msBetween(t0, watch.lastDamage());
+                s.settled = msBetween(t0, watch_->lastDamage());
         } else {
             // Let the clocks' redraws and the window manager's work end before the next change.
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        (away ? run.away : run.back).push_back(s);
+        (away ? run_.away : run_.back).push_back(s);
     }
-    if (keys) {
-        input.keyUp(second);
-        input.keyUp(XK_Control_L);
+
+    // The program's idle cost over seconds, once the pager is quiet.
+    Idle idle(int seconds)
+    {
+        if (!program_)
+            return Idle{};
+        if (pagerClient_)
+            quiet(Clock::now());
+        return measureIdle(program_->pid(), seconds);
     }
-    if (idle && program && idleSeconds > 0) {
-        quiet(Clock::now());
-        *idle = measureIdle(program->pid(), idleSeconds);
+
+private:
+    // Waits until the pager got no damage for kQuiet after since.
+    bool quiet(Clock::time_point since)
+    {
+        return waitUntil([&] {
+            const auto last = watch_->lastDamage();
+            return last > since && Clock::now() - last > kQuiet;
+        }, 10000, 5);
     }
-    return run;
+
+    System system_;
+    pmx::testing::XServer server_;
+    std::string display_;
+    Client input_;
+    TempDir dir_;
+    std::vector<Process> clocks_;
+    std::vector<uint32_t> clockWindows_;
+    std::optional<Process> desktop_;
+    std::optional<Process> otherManager_;
+    std::optional<Process> program_;
+    uint32_t pagerClient_ = 0;
+    std::unique_ptr<Watch> watch_;
+    std::unique_ptr<Client> mover_;
+    std::map<uint32_t, int> rawX_;
+    bool keys_ = false;
+    uint32_t second_ = XK_Alt_L;
+    int done_ = 0;
+    Run run_;
+};
+
+// Runs one system with count clocks on its own: changes desk changes each way.
+Run measure(System system, int count, int changes, bool focusClock, const std::string& manager = "")
+{
+    Session session(system, count, focusClock, manager);
+    for (int i = 0; !session.kept() && i < 2 * changes; ++i)
+        session.change();
+    return session.run();
+}
+
+// Runs the systems with count clocks side by side: every one set up, then one change of each
+// in turn (who starts goes round), changes each way. The Zevrindo session measures the idle
+// cost afterwards when idleSeconds > 0, alone. A system that fails is said on stderr and left
+// out; status becomes 1.
+std::map<System, Run> sideBySide(const std::vector<System>& systems, int count, int changes, bool focusClock,
+                                 int idleSeconds, Idle* idle, int& status)
+{
+    std::vector<std::unique_ptr<Session>> sessions;
+    for (System s : systems) {
+        try {
+            sessions.push_back(std::make_unique<Session>(s, count, focusClock));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%d windows, %s: failed: %s\n", count, systemName(s), e.what());
+            status = 1;
+        }
+    }
+    std::map<System, Run> runs;
+    for (int i = 0; i < 2 * changes && !sessions.empty(); ++i) {
+        // Both ways of a round in the same order: the first of a round goes round every two.
+        const size_t first = static_cast<size_t>(i / 2) % sessions.size();
+        for (size_t k = 0; k < sessions.size(); ++k) {
+            std::unique_ptr<Session>& session = sessions[(first + k) % sessions.size()];
+            if (!session)
+                continue;
+            try {
+                session->change();
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%d windows, %s: failed: %s\n", count, systemName(session->system()), e.what());
+                status = 1;
+                session.reset();
+            }
+        }
+    }
+    for (std::unique_ptr<Session>& session : sessions)
+        if (session)
+            runs[session->system()] = session->run();
+    if (idle && idleSeconds > 0) {
+        std::unique_ptr<Session> zevrindo;
+        for (std::unique_ptr<Session>& session : sessions)
+            if (session && session->system() == System::Zevrindo)
+                zevrindo = std::move(session);
+        sessions.clear();
+        if (zevrindo)
+            *idle = zevrindo->idle(idleSeconds);
+    }
+    return runs;
 }
 
 // The nearest-rank percentile p (0 to 100) of the measured values; -1 when there are none.
@@ -679,17 +776,10 @@ int main(int argc, char** argv)
             if (fs::exists(pmx::testing::programPath("pmdesktop")))
                 systems.push_back(System::Frames);
         }
-        for (System s : systems) {
-            try {
-                const bool measureIdleNow = s == System::Zevrindo && !idleDone && idleSeconds > 0;
-                row.runs[s] = measure(s, n, changes, measureIdleNow ? idleSeconds : 0, measureIdleNow ? &idle : nullptr,
-                                     focusClock);
-                idleDone = idleDone || measureIdleNow;
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "%d windows, %s: failed: %s\n", n, systemName(s), e.what());
-                status = 1;
-            }
-        }
+        const bool measureIdleNow = !idleDone && idleSeconds > 0;
+        row.runs = sideBySide(systems, n, changes, focusClock, measureIdleNow ? idleSeconds : 0,
+                              measureIdleNow ? &idle : nullptr, status);
+        idleDone = idleDone || (measureIdleNow && idle.cpuPercent >= 0);
         rows.push_back(std::move(row));
     }
 
@@ -702,7 +792,7 @@ int main(int argc, char** argv)
                 fvwmBeside = row.runs.at(System::Fvwm);
         if (!fvwmBeside && haveFvwm) {
             try {
-                fvwmBeside = measure(System::Fvwm, besideWindows, changes, 0, nullptr, focusClock);
+                fvwmBeside = measure(System::Fvwm, besideWindows, changes, focusClock);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "%d windows, FVWM: failed: %s\n", besideWindows, e.what());
                 status = 1;
@@ -710,7 +800,7 @@ int main(int argc, char** argv)
         }
         for (const std::string& name : besideManagers) {
             try {
-                beside[name] = measure(System::Beside, besideWindows, changes, 0, nullptr, focusClock, name);
+                beside[name] = measure(System::Beside, besideWindows, changes, focusClock, name);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "%d windows, Zevrindo beside %s: failed: %s\n", besideWindows, name.c_str(),
                              e.what());
@@ -755,6 +845,43 @@ int main(int argc, char** argv)
                         cells[3].c_str(), cells[4].c_str(), cells[5].c_str(), ratio(m[1], m[0]).c_str(),
                         ratio(m[1], m[3]).c_str(), ratio(m[4], m[1]).c_str(), ratio(m[5], m[0]).c_str());
         }
+    }
+    std::printf("Ratios of medians: Z/FVWM Zevrindo's moved over FVWM's, Z/grab over the grabbed raw floor, settl/Z\n"
+                "Zevrindo's settled over its moved, ZF/FVWM Zevrindo over PM frames over FVWM. Within a window\n"
+                "count the systems took turns, one change each.\n");
+
+    // How the settled time grows with the window count: per window, and from the smallest count
+    // to the largest against what linear growth would give.
+    std::vector<std::pair<int, Run>> zevrindoRuns;
+    for (const Row& row : rows)
+        if (auto it = row.runs.find(System::Zevrindo); it != row.runs.end())
+            zevrindoRuns.emplace_back(row.windows, it->second);
+    auto both = [](const Run& r) {
+        std::vector<Sample> all = r.away;
+        all.insert(all.end(), r.back.begin(), r.back.end());
+        return all;
+    };
+    if (zevrindoRuns.size() >= 2) {
+        std::printf("\nZevrindo's pager settled by window count (median / 90th percentile of both ways):\n");
+        std::printf("%-8s %15s %13s %13s %13s\n", "windows", "settled", "per window", "moved", "settl/moved");
+        for (const auto& [n, r] : zevrindoRuns) {
+            const std::vector<Sample> all = both(r);
+            const double settled = percentile(all, &Sample::settled, 50);
+            const double moved = percentile(all, &Sample::moved, 50);
+            char perWindow[32] = "-";
+            if (settled >= 0)
+                std::snprintf(perWindow, sizeof perWindow, "%.3f", settled / n);
+            std::printf("%-8d %15s %13s %13s %13s\n", n,
+                        (figure(settled) + " / " + figure(percentile(all, &Sample::settled, 90))).c_str(), perWindow,
+                        figure(moved).c_str(), ratio(settled, moved).c_str());
+        }
+        const auto& [n0, r0] = zevrindoRuns.front();
+        const auto& [n1, r1] = zevrindoRuns.back();
+        const double s0 = percentile(both(r0), &Sample::settled, 50), s1 = percentile(both(r1), &Sample::settled, 50);
+        const double k = static_cast<double>(n1) / n0;
+        if (s0 > 0 && s1 > 0)
+            std::printf("%d -> %d windows (%.2fx): settled %.2fx (linear growth %.2fx, quadratic %.2fx)\n", n0, n1, k,
+                        s1 / s0, k, k * k);
     }
     if (!besideManagers.empty()) {
         auto cell = [&](const Run& r, bool away) {
