@@ -1,7 +1,6 @@
 // Zevrindo beside other window managers from Debian's packages, each started by the test with its
 // default key bindings: the hotkeys a manager holds for itself are named once in a message box,
-// and once the modifiers are changed (in the file, read by Load Configuration) the hotkeys reach
-// the pager; a manager that keeps windows on the screen (openbox) is found before any window
+// and once the modifiers are changed in the settings notebook the hotkeys reach the pager; a manager that keeps windows on the screen (openbox) is found before any window
 // moves, said so, and nothing moves; under one that does not, nothing is said about it.
 #include "wm_session.h"
 
@@ -122,8 +121,8 @@ protected:
         return waitUntil([&] { return view->pixel(45, 85) == kCurrent; }, kWait);
     }
 
-    // Load Configuration from the pager's popup menu.
-    bool loadConfiguration()
+    // Chooses the command of the pager's popup menu by its mnemonic.
+    bool command(char mnemonic)
     {
         auto [x, y] = view->rootPoint(75, 20);
         client.click(x, y, 3);
@@ -134,10 +133,43 @@ protected:
             return menu != 0;
         }, kWait);
         if (!menu) return false;
-        client.type("l");
+        client.type(std::string(1, mnemonic));
         return waitUntil([&] { return !client.viewable(menu); }, kWait);
     }
 
+    // Answers the box that shows text with its OK button. A click that comes while the manager
+    // still takes the box in may go nowhere: the box is answered again while it shows.
+    bool answer(const std::string& text)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (startup_test::answerBox(client, text)) return true;
+        return false;
+    }
+
+    // Clicks the middle of the viewable window named name (a control, by its text).
+    bool clickNamed(const std::string& name)
+    {
+        const uint32_t w = client.waitForWindow(name, kWait);
+        auto g = w ? client.geometry(w) : std::nullopt;
+        if (!g) return false;
+        client.click(g->x + g->width / 2, g->y + g->height / 2);
+        return true;
+    }
+
+    // The hotkey modifiers set to Ctrl+Shift in the settings notebook, as a user does it: Configure
+    // from the popup menu, Alt+PgDn to its last page, Keyboard, a click on Alt and one on Shift,
+    // then OK.
+    bool modifiersInNotebook()
+    {
+        if (!command('c')) return false;
+        const uint32_t book = client.waitForWindow("Zevrindo Settings", kWait);
+        if (!book) return false;
+        for (int page = 1; page < 8; ++page)
+            client.key(XK_Next, {XK_Alt_L});
+        if (!client.waitForWindow("'P' Grabs Focus", kWait)) return false;
+        if (!clickNamed("Alt") || !clickNamed("Shift") || !clickNamed("~OK")) return false;
+        return waitUntil([&] { return !client.viewable(book); }, kWait);
+    }
 
     void heldHotkeysAreNamedOnceAndOtherModifiersWork(const Case& c);
 };
@@ -148,23 +180,18 @@ void Paging::heldHotkeysAreNamedOnceAndOtherModifiersWork(const Case& c)
     const auto termBefore = client.geometry(term.window);
     ASSERT_TRUE(termBefore);
     if (c.clamps) {
-        ASSERT_TRUE(startup_test::answerBox(client, kNoPaging)) << pager->process().stderrText();
+        ASSERT_TRUE(answer(kNoPaging)) << pager->process().stderrText();
     }
     const std::string held = heldText(c.heldKeys, std::string(c.heldKeys).find(',') != std::string::npos);
     if (*c.heldKeys) {
-        ASSERT_TRUE(startup_test::answerBox(client, held)) << pager->process().stderrText();
+        ASSERT_TRUE(answer(held)) << pager->process().stderrText();
     }
     ASSERT_TRUE(findPager()) << pager->process().stderrText();
 
     // Read again with the same modifiers: nothing is said a second time.
-    ASSERT_TRUE(loadConfiguration());
+    ASSERT_TRUE(command('l'));
     // Ctrl+Shift is free in the manager's default bindings.
-    {
-        std::ofstream out(pager->dir() + "/ZEVRINDO.INI", std::ios::binary);
-        for (const std::string& line : config({"Hotkey-CONTROL=1", "Hotkey-SHIFT=1"}))
-            out << line << "\r\n";
-    }
-    ASSERT_TRUE(loadConfiguration());
+    ASSERT_TRUE(modifiersInNotebook());
     // Typed into the xterm, as a user works.
     client.click(termBefore->x + termBefore->width / 2, termBefore->y + termBefore->height / 2);
     ASSERT_TRUE(waitUntil([&] { return pager_test::focusIn(client, term.window); }, kWait));
