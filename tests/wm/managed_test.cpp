@@ -1,6 +1,7 @@
 // pmx managing the display: the desktop program is the window manager, real X programs from
 // Debian's packages get PM frames, and the protocols hold as ICCCM/EWMH clients and tools
 // (wmctrl, xdotool) expect. Checked by X geometry, window tree and properties.
+#include "session.h"
 #include "wm_session.h"
 
 #include <os2.h>
@@ -312,6 +313,185 @@ TEST_F(Managed, AProgramSizingItselfInItsFrameKeepsToItsHintsAndTheFrameFits)
     }
     xcb_destroy_window(client.connection(), w);
     xcb_flush(client.connection());
+}
+
+// _NET_WM_MOVERESIZE as a program with a title bar or border of its own sends it: on a press in
+// its window it lets go of the pointer and asks the manager to move or size it. The manager
+// tracks the frame until the button comes up; a request whose button is up already begins
+// nothing, and the next drag of the title bar works as ever.
+TEST_F(Managed, AProgramBeginsAMoveOrASizeOfItsFrame)
+{
+    xcb_connection_t* c = client.connection();
+    const uint32_t w = createClientWindow(client, "moves itself", 150, 150, 0, false, 200, 120);
+    const uint32_t buttons = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE;
+    xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &buttons);
+    const uint32_t frame = waitForFrame(client, w);
+    ASSERT_NE(frame, 0u);
+    auto ask = [&](uint32_t direction, int x, int y) {
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = w;
+        ev.type = client.atom("_NET_WM_MOVERESIZE");
+        ev.data.data32[0] = static_cast<uint32_t>(x);
+        ev.data.data32[1] = static_cast<uint32_t>(y);
+        ev.data.data32[2] = direction;
+        ev.data.data32[3] = 1; // button 1
+        ev.data.data32[4] = 1; // from a program
+        xcb_send_event(c, 0, client.root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&ev));
+        xcb_flush(c);
+    };
+    struct Case {
+        const char* what;
+        uint32_t direction; // 8 move, 4 size at the bottom-right corner
+        int dx, dy;
+        int wantDx, wantDy, wantDw, wantDh; // of the client on the screen
+    };
+    const Case cases[] = {
+        {"move", 8, 40, 30, 40, 30, 0, 0},
+        {"size at the bottom-right corner", 4, 50, 20, 0, 0, 50, 20},
+        {"size at the top-left corner", 0, -30, -10, -30, -10, 30, 10},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto before = client.geometry(w);
+        ASSERT_TRUE(before);
+        const int px = before->x + 60, py = before->y + 40;
+        client.movePointer(px, py);
+        client.buttonDown(1);
+        xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+        ask(k.direction, px, py);
+        ASSERT_NE(client.waitForWindow("pmx tracking", kWait), 0u) << "no tracking";
+        for (int i = 1; i <= 5; ++i) client.movePointer(px + k.dx * i / 5, py + k.dy * i / 5);
+        client.buttonUp(1);
+        EXPECT_TRUE(waitUntil([&] {
+            auto g = client.geometry(w);
+            return g && g->x == before->x + k.wantDx && g->y == before->y + k.wantDy &&
+                   g->width == before->width + k.wantDw && g->height == before->height + k.wantDh;
+        }, kWait)) << client.geometry(w)->x << "," << client.geometry(w)->y << " " << client.geometry(w)->width << "x"
+                   << client.geometry(w)->height;
+    }
+    // Asked with no button held: nothing is tracked, and a drag of the title bar moves the frame.
+    auto f = client.geometry(frame);
+    ASSERT_TRUE(f);
+    ask(8, f->x + 60, f->y + 60);
+    const int tx = f->x + f->width / 2, ty = f->y + 10;
+    client.movePointer(tx, ty);
+    client.buttonDown(1);
+    for (int i = 1; i <= 5; ++i) client.movePointer(tx + 5 * i, ty);
+    client.buttonUp(1);
+    EXPECT_TRUE(waitUntil([&] {
+        auto g = client.geometry(frame);
+        return g && g->x == f->x + 25 && g->y == f->y;
+    }, kWait));
+    EXPECT_TRUE(client.findWindows("pmx tracking").empty());
+    xcb_destroy_window(c, w);
+    xcb_flush(c);
+}
+
+// A GTK program draws its own title bar (its header bar, with _MOTIF_WM_HINTS asking for no
+// decoration): its frame has none, it is listed like any program, and a drag of its header bar
+// moves the frame.
+TEST_F(Managed, AGtkProgramWithItsOwnTitleBarIsListedAndMovedByIt)
+{
+    XProgram x = startX(client, {"gtk3-widget-factory"}, "Gtk3-widget-factory");
+    ASSERT_NE(x.frame, 0u);
+    EXPECT_EQ(client.propertyCardinals(x.window, "_NET_FRAME_EXTENTS"), (std::vector<uint32_t>{0, 0, 0, 0}));
+    EXPECT_NE(client.propertyString(x.frame, "_PMX_SWITCH").find("gtk3-widget-factory"), std::string::npos);
+    auto list = client.propertyCardinals(client.root(), "_NET_CLIENT_LIST");
+    EXPECT_NE(std::find(list.begin(), list.end(), x.window), list.end());
+    auto f = client.geometry(x.frame);
+    ASSERT_TRUE(f);
+    // A blank place of the header bar, left of its page switcher.
+    const int px = f->x + 100, py = f->y + 25;
+    client.movePointer(px, py);
+    client.buttonDown(1);
+    // GTK takes it for a move once the pointer went a few pixels: then the frame is tracked.
+    int step = 0;
+    EXPECT_TRUE(waitUntil([&] {
+        if (step < 40) ++step;
+        client.movePointer(px + step, py + step / 2);
+        return !client.findWindows("pmx tracking").empty();
+    }, kWait)) << "the drag never became a move";
+    client.movePointer(px + 60, py + 40);
+    client.buttonUp(1);
+    EXPECT_TRUE(waitUntil([&] {
+        auto g = client.geometry(x.frame);
+        return g && g->x == f->x + 60 && g->y == f->y + 40;
+    }, kWait)) << client.geometry(x.frame)->x << "," << client.geometry(x.frame)->y;
+}
+
+// Close of a program that takes no part in WM_DELETE_WINDOW asks first: No keeps it, Yes ends
+// its connection to the display.
+TEST_F(Managed, CloseAsksBeforeItEndsAProgramThatCannotBeAsked)
+{
+    testAnchor();
+    Client program; // a connection of its own: the one that is ended
+    const uint32_t w = createClientWindow(program, "cannot be asked", 200, 200, 0, false);
+    const uint32_t frame = waitForFrame(client, w);
+    ASSERT_NE(frame, 0u);
+    ASSERT_TRUE(client.propertyCardinals(w, "WM_PROTOCOLS").empty());
+    const std::string question =
+        "\"cannot be asked\" cannot be asked to close. End the program? Anything not saved in it is lost.";
+    for (const char* answer : {"n", "y"}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_MENU, FALSE)));
+        const uint32_t box = client.waitForWindow("Close", kWait);
+        ASSERT_NE(box, 0u) << "no question";
+        EXPECT_FALSE(client.findWindows(question).empty()) << "the question is not shown";
+        ASSERT_TRUE(waitUntil([&] { return pager_test::focusIn(client, box); }, kWait));
+        ASSERT_TRUE(client.type(answer));
+        EXPECT_TRUE(waitUntil([&] { return !client.viewable(box); }, kWait));
+        if (*answer == 'n') {
+            EXPECT_TRUE(client.viewable(w)) << "No ended the program";
+        }
+    }
+    EXPECT_TRUE(waitUntil([&] { return !client.geometry(w) && !client.geometry(frame); }, kWait))
+        << "Yes did not end the program";
+}
+
+// _NET_WM_STATE as wmctrl -b changes it: fullscreen gives the program the whole screen and
+// back exactly where it was; above keeps its frame over programs activated or shown after it.
+TEST_F(Managed, FullscreenAndAboveAsWmctrlAsksForThem)
+{
+    XProgram clock = startX(client, {"xclock", "-geometry", "160x160+200+150"}, "XClock");
+    XProgram term = startX(client, {"xterm", "-T", "other", "-geometry", "40x10+150+100"}, "XTerm");
+    ASSERT_NE(clock.frame, 0u);
+    ASSERT_NE(term.frame, 0u);
+    const uint32_t fullscreen = client.atom("_NET_WM_STATE_FULLSCREEN"), aboveAtom = client.atom("_NET_WM_STATE_ABOVE");
+    auto inState = [&](uint32_t atom) {
+        auto st = client.propertyCardinals(clock.window, "_NET_WM_STATE");
+        return std::find(st.begin(), st.end(), atom) != st.end();
+    };
+    auto before = client.geometry(clock.window);
+    ASSERT_TRUE(before);
+    ASSERT_EQ(run({"wmctrl", "-i", "-r", hex(clock.window), "-b", "add,fullscreen"}), 0);
+    EXPECT_TRUE(waitUntil([&] {
+        auto g = client.geometry(clock.window);
+        return g && g->x == 0 && g->y == 0 && g->width == 1024 && g->height == 768 && inState(fullscreen);
+    }, kWait));
+    EXPECT_TRUE(above(client, clock.frame, term.frame));
+    ASSERT_EQ(run({"wmctrl", "-i", "-r", hex(clock.window), "-b", "remove,fullscreen"}), 0);
+    EXPECT_TRUE(waitUntil([&] {
+        auto g = client.geometry(clock.window);
+        return g && g->x == before->x && g->y == before->y && g->width == before->width &&
+               g->height == before->height && !inState(fullscreen);
+    }, kWait));
+
+    ASSERT_EQ(run({"wmctrl", "-i", "-r", hex(clock.window), "-b", "add,above"}), 0);
+    EXPECT_TRUE(waitUntil([&] { return inState(aboveAtom); }, kWait));
+    ASSERT_EQ(run({"wmctrl", "-i", "-a", hex(term.window)}), 0);
+    EXPECT_TRUE(waitUntil([&] { return activeWindow(client) == term.window; }, kWait));
+    EXPECT_TRUE(waitUntil([&] { return above(client, clock.frame, term.frame); }, kWait)) << "activated over it";
+    Ready sample = startReady({programPath("pmsample"), "Shown later", "--pos", "180", "400", "240", "160"});
+    ASSERT_NE(sample.window, 0u);
+    EXPECT_TRUE(waitUntil([&] { return above(client, clock.frame, sample.window); }, kWait)) << "shown over it";
+    // Without it, the next program activated comes over the clock.
+    ASSERT_EQ(run({"wmctrl", "-i", "-r", hex(clock.window), "-b", "remove,above"}), 0);
+    EXPECT_TRUE(waitUntil([&] { return !inState(aboveAtom); }, kWait));
+    ASSERT_EQ(run({"wmctrl", "-i", "-a", hex(term.window)}), 0);
+    EXPECT_TRUE(waitUntil([&] { return above(client, term.frame, clock.frame); }, kWait));
 }
 
 TEST_F(Managed, KillingTheManagerLeavesEveryProgramMappedWhereItWas)

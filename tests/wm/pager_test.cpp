@@ -184,13 +184,13 @@ protected:
         EXPECT_TRUE(above(client, pagerFrame, desktop.window));
     }
 
-    // Activates a frame with a click on its title bar; true once its program has the focus.
-    bool clickTitle(uint32_t frame)
+    // The root point of the middle of a window's rectangle in the pager, with the view on the
+    // top-left desk of the scene's 3 by 3 desks over the pager's 150 by 120 client.
+    std::pair<int, int> inPager(const PmRect& r)
     {
-        auto g = client.geometry(frame);
-        if (!g) return false;
-        client.click(g->x + g->width / 2, g->y + 10);
-        return waitUntil([&] { return pager_test::focusIn(client, frame); }, kWait);
+        const double sx = 3.0 * 1024 / 150, sy = 3.0 * 768 / 120;
+        return view->rootPoint(static_cast<int>((r.x + r.cx / 2) / sx),
+                               static_cast<int>((r.y + r.cy / 2 + 2 * 768) / sy));
     }
 
     // A right click in the pager opens its menu; the mnemonic chooses the command.
@@ -219,6 +219,13 @@ protected:
     uint32_t pagerFrame = 0;
     std::optional<PagerView> view;
 };
+
+// "x,y" of a window's lower-left corner in PM terms, or "gone".
+std::string where(Client& client, uint32_t win)
+{
+    auto r = pmRect(client, win);
+    return r ? std::to_string(r->x) + "," + std::to_string(r->y) : "gone";
+}
 
 // The PM window of the Window Information dialog with id, at any depth; 0 when none.
 uint32_t control(Client& client, uint32_t top, uint32_t id)
@@ -305,7 +312,11 @@ TEST_F(PagerOverFrames, DeskChangesMoveEveryFrameByOneScreenAndBackToThePixel)
         {"Ctrl+Alt+Down", XK_Down, 0, 768},
         {"Ctrl+Alt+Up", XK_Up, 0, 0},
     };
-    ASSERT_TRUE(clickTitle(programs[0].frame)) << "the xterm's frame takes the keys";
+    // The keys go to the xterm, activated by a click into it.
+    auto tg = client.geometry(programs[0].window);
+    ASSERT_TRUE(tg);
+    client.click(tg->x + tg->width / 2, tg->y + tg->height / 2);
+    ASSERT_TRUE(waitUntil([&] { return pager_test::focusIn(client, programs[0].window); }, kWait));
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         ASSERT_TRUE(client.key(s.keysym, kHotkey));
@@ -314,7 +325,7 @@ TEST_F(PagerOverFrames, DeskChangesMoveEveryFrameByOneScreenAndBackToThePixel)
             want.x += s.dx;
             want.y += s.dy;
             EXPECT_TRUE(waitUntil([&] { return pmRect(client, f) == want; }, kWait))
-                << client.name(f) << " at " << pmRect(client, f)->x << "," << pmRect(client, f)->y;
+                << client.name(f) << " at " << where(client, f);
         }
         EXPECT_TRUE(pmRect(client, desktop.window) == desktopAt) << "the desktop moved";
         EXPECT_TRUE(pmRect(client, pagerFrame) == pagerAt) << "the pager moved";
@@ -323,20 +334,40 @@ TEST_F(PagerOverFrames, DeskChangesMoveEveryFrameByOneScreenAndBackToThePixel)
     }
 }
 
-// Pager pixels of the frame's rectangle's middle, with the view on the top-left desk of the
-// scene's 3 by 3 desks over the pager's 150 by 120 client.
-std::pair<int, int> inPager(const PmRect& r)
+// A hotkey pressed while an X program's frame is being dragged by its title bar (the managing
+// desktop holds the keyboard for the drag) changes the desk once; the dragged frame stays with
+// the pointer, on the screen.
+TEST_F(PagerOverFrames, AHotkeyDuringADragOfAnXProgramsFrameChangesTheDeskOnce)
 {
-    const double sx = 3.0 * 1024 / 150, sy = 3.0 * 768 / 120;
-    return {static_cast<int>((r.x + r.cx / 2) / sx), static_cast<int>((r.y + r.cy / 2 + 2 * 768) / sy)};
+    const uint32_t dragged = programs[0].frame;
+    std::map<uint32_t, PmRect> start;
+    for (uint32_t f : movable()) start[f] = *pmRect(client, f);
+    auto g = client.geometry(dragged);
+    ASSERT_TRUE(g);
+    client.movePointer(g->x + g->width / 2, g->y + 10);
+    client.buttonDown(1);
+    client.movePointer(g->x + g->width / 2 + 4, g->y + 10);
+    ASSERT_NE(client.waitForWindow("pmx tracking", kWait), 0u) << "the drag never began";
+    ASSERT_TRUE(client.key(XK_Right, kHotkey));
+    for (uint32_t f : movable()) {
+        if (f == dragged) continue;
+        PmRect want = start[f];
+        want.x -= 1024;
+        EXPECT_TRUE(waitUntil([&] { return pmRect(client, f) == want; }, kWait)) << client.name(f) << " at " << where(client, f);
+    }
+    client.buttonUp(1);
+    EXPECT_TRUE(waitUntil([&] {
+        auto r = pmRect(client, dragged);
+        return r && r->x >= 0 && r->x + r->cx <= 1024 && r->y == start[dragged].y;
+    }, kWait)) << "at " << where(client, dragged);
+    expectClientsInFrames();
 }
 
 TEST_F(PagerOverFrames, AClickOnACellJumpsThereAndActivatesTheXProgramUnderThePoint)
 {
     const Running& clock = programs[kClock];
     const PmRect at = *pmRect(client, clock.frame);
-    auto [px, py] = inPager(at);
-    auto [x, y] = view->rootPoint(px, py);
+    auto [x, y] = inPager(at);
     client.click(x, y);
     PmRect want = at;
     want.x -= 1024;
@@ -352,8 +383,7 @@ TEST_F(PagerOverFrames, DraggingAnXProgramsRectangleMovesItsFrameOntoAnotherDesk
 {
     const Running& eyes = programs[kEyes];
     const PmRect at = *pmRect(client, eyes.frame);
-    auto [px, py] = inPager(at);
-    auto [x, y] = view->rootPoint(px, py);
+    auto [x, y] = inPager(at);
     client.movePointer(x, y);
     client.buttonDown(1);
     client.movePointer(x + 3, y);
@@ -365,15 +395,9 @@ TEST_F(PagerOverFrames, DraggingAnXProgramsRectangleMovesItsFrameOntoAnotherDesk
     EXPECT_TRUE(waitUntil([&] {
         auto r = pmRect(client, eyes.frame);
         return r && r->y >= 0 && r->y + r->cy <= 768 && r->y > at.y + 600;
-    }, kWait)) << "at " << pmRect(client, eyes.frame)->x << "," << pmRect(client, eyes.frame)->y;
-    // The rest stayed; the program went along with its frame.
-    EXPECT_TRUE(pmRect(client, programs[kClock].frame).has_value());
-    auto ext = client.propertyCardinals(eyes.window, "_NET_FRAME_EXTENTS");
-    ASSERT_EQ(ext.size(), 4u);
-    auto fg = client.geometry(eyes.frame), cg = client.geometry(eyes.window);
-    ASSERT_TRUE(fg && cg);
-    EXPECT_EQ(cg->x, fg->x + static_cast<int>(ext[0]));
-    EXPECT_EQ(cg->y, fg->y + static_cast<int>(ext[2]));
+    }, kWait)) << "at " << where(client, eyes.frame);
+    // The program went along with its frame.
+    expectClientsInFrames();
     expectDesktopAtTheBottom();
 }
 
@@ -391,7 +415,7 @@ TEST_F(PagerOverFrames, RecoverBringsEveryXProgramsFrameOntoTheScreen)
             const PmRect& s = start[f];
             return r && r->x >= 0 && r->y >= 0 && r->x < 1024 && r->y < 768 && (r->x - s.x) % 1024 == 0 &&
                    (r->y - s.y) % 768 == 0 && r->cx == s.cx && r->cy == s.cy;
-        }, kWait)) << "at " << pmRect(client, f)->x << "," << pmRect(client, f)->y;
+        }, kWait)) << "at " << where(client, f);
     }
     // What was on the screen stays where it was.
     EXPECT_TRUE(pmRect(client, programs[0].frame) == start[programs[0].frame]);

@@ -109,6 +109,9 @@ HWND foreignFocus(Runtime &rt)
     if (!pm && inside) return isPmWindow(rt, h) ? 0 : top;
     if (foreign) return top;
     if (!pm || h == top || h == x11::Display::kPointerRoot || h == rt.desktop() || isOwnWindow(rt, h)) return 0;
+    // A grab of the keyboard holds the keys away from the X program: its window manager's
+    // (moving or sizing the frame, its system menu), whose own hooks see them, once.
+    if (rt.display().focusGrabbedAway()) return 0;
     return holdsXProgram(rt, top) ? top : 0;
 }
 

@@ -178,6 +178,36 @@ void raiseTransients(State &s, uint32_t owner, int depth = 0)
         }
 }
 
+// Frames of programs in _NET_WM_STATE_ABOVE stay above the ordinary windows (PM frames, those
+// with a window-list entry, every X program's): raised again when one of those came over them.
+// Menus and other windows without an entry may still open above them.
+void keepAbove(State &s)
+{
+    auto &cache = Runtime::get().display().topLevels();
+    std::vector<HWND> above; // bottom first
+    bool covered = false, seenOrdinary = false;
+    for (uint32_t id : cache.idsTopFirst([](const x11::TopLevelInfo &t) { return t.mapped; })) {
+        Client *c = byFrame(s, id);
+        if (c && c->above) {
+            above.insert(above.begin(), c->frame);
+            covered = covered || seenOrdinary;
+            continue;
+        }
+        bool ordinary = false;
+        cache.read(id, [&](const x11::TopLevelInfo &t) { ordinary = t.hasSwitchEntry || t.pmClass == "#1"; });
+        if (c || ordinary) seenOrdinary = true;
+    }
+    if (!covered) return;
+    for (HWND frame : above) WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+}
+
+void setAbove(State &s, Client &c, bool on)
+{
+    c.above = on;
+    s.x.setAbove(c.frame, on);
+    if (on) WinSetWindowPos(c.frame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+}
+
 void setFullscreen(State &s, Client &c, bool on)
 {
     if (on == c.fullscreen) return;
@@ -298,6 +328,7 @@ void unmanage(State &s, uint32_t xid, bool gone)
     }
     s.clients.erase(it);
     std::erase(s.mapping, xid);
+    s.x.setAbove(frame, false);
     if (frame) WinDestroyWindow(frame);
     updateLists(s);
 }
@@ -405,6 +436,7 @@ void manage(State &s, uint32_t xid, bool existing)
     if (std::count(st.begin(), st.end(), ns.maxVert) && std::count(st.begin(), st.end(), ns.maxHorz))
         WinSetWindowPos(frame, NULLHANDLE, 0, 0, 0, 0, SWP_MAXIMIZE);
     if (std::count(st.begin(), st.end(), ns.fullscreen)) setFullscreen(s, rec, true);
+    if (std::count(st.begin(), st.end(), ns.above)) setAbove(s, rec, true);
     publishNetState(s, rec);
     updateLists(s);
 }
@@ -455,6 +487,34 @@ void configureClient(State &s, Client &c, const ManagerEvent &e, int gravity)
     s.x.notifyPosition(c.xid);
 }
 
+// _NET_WM_MOVERESIZE: the program's own title bar or border began a move or size (the button
+// still held), or its menu asked for one by the keyboard. PM's tracking of the frame does it.
+void moveResize(State &s, const Client &c, const ManagerEvent &e)
+{
+    const uint32_t direction = e.data[2];
+    // The sides of the frame for the directions 0 to 7: top-left, top, top-right, right,
+    // bottom-right, bottom, bottom-left, left.
+    static const ULONG sides[8] = {TF_TOP | TF_LEFT, TF_TOP,    TF_TOP | TF_RIGHT,   TF_RIGHT,
+                                   TF_BOTTOM | TF_RIGHT, TF_BOTTOM, TF_BOTTOM | TF_LEFT, TF_LEFT};
+    ULONG fs;
+    if (direction < 8) fs = sides[direction];
+    else if (direction == 8) fs = TF_MOVE;
+    else if (direction == 9) fs = TF_SETPOINTERPOS;           // size by the keyboard
+    else if (direction == 10) fs = TF_MOVE | TF_SETPOINTERPOS; // move by the keyboard
+    else return; // 11, cancel: a tracking ends with its button anyway
+    if (c.iconic || c.fullscreen) return;
+    // By the pointer only while its button is held: a press already released has nothing to
+    // drag, and a tracking begun then would take the next click.
+    if (direction <= 8 && !Runtime::get().display().pointerButtonDown()) return;
+    // Posted with the point of the press, where the tracking starts from (WinQueryMsgPos).
+    QMSG q{};
+    q.hwnd = c.frame;
+    q.msg = WM_TRACKFRAME;
+    q.mp1 = MPFROMSHORT(fs);
+    q.ptl = POINTL{e.x, screenCy() - 1 - e.y};
+    s.queue->post(q);
+}
+
 void message(State &s, const ManagerEvent &e)
 {
     Runtime &rt = Runtime::get();
@@ -494,6 +554,8 @@ void message(State &s, const ManagerEvent &e)
         int gravity = static_cast<int>(flags & 0xFF);
         if (gravity == 0 || gravity > 10) gravity = c->props.sizeHints.gravity;
         configureClient(s, *c, req, gravity);
+    } else if (e.atom == s.x.atom("_NET_WM_MOVERESIZE")) {
+        moveResize(s, *c, e);
     } else if (e.atom == at.WM_CHANGE_STATE) {
         if (e.data[0] == 3 && !c->iconic) WinSetWindowPos(frame, NULLHANDLE, 0, 0, 0, 0, SWP_MINIMIZE);
     } else if (e.atom == at.NET_WM_STATE) {
@@ -511,8 +573,7 @@ void message(State &s, const ManagerEvent &e)
             } else if (a == ns.fullscreen) {
                 setFullscreen(s, *c, want(c->fullscreen));
             } else if (a == ns.above) {
-                c->above = want(c->above);
-                if (c->above) WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+                setAbove(s, *c, want(c->above));
             } else if (a == ns.hidden) {
                 const bool hide = want(c->iconic);
                 if (hide != c->iconic)
@@ -576,6 +637,9 @@ void handle(const QMSG &q)
         return;
     case K::Message:
         message(*s, *e);
+        return;
+    case K::Restacked:
+        keepAbove(*s);
         return;
     case K::Replaced: {
         std::vector<uint32_t> all;

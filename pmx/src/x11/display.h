@@ -165,6 +165,9 @@ public:
     // The child of the root that holds the X focus; 0 for None, PointerRoot and the root.
     // Both answer without a round trip while no focus event came since the last time.
     uint32_t focusTopLevel();
+    // True while another client's keyboard grab holds the keys away from the focus (seen by the
+    // focus events of a top-level this process watches: out for a grab, in again at its end).
+    bool focusGrabbedAway() const { return focusGrabbedAway_.load(std::memory_order_relaxed); }
     bool grabPointer(uint32_t window);
     void ungrabPointer();
     bool grabKeyboard(uint32_t window);
@@ -233,6 +236,7 @@ private:
     };
     FocusState focusState();
     Remembered<FocusState> focus_;
+    std::atomic<bool> focusGrabbedAway_{false};
     // The pointer's root position: raw motion events say when it moved; a warp by another client
     // says nothing, hence the age limit.
     Remembered<std::pair<int, int>> pointer_{std::chrono::seconds(5)};

@@ -240,9 +240,14 @@ public:
     {
         d.focus_.changed();
         auto *f = reinterpret_cast<const xcb_focus_in_event_t *>(ev);
+        const bool in = (ev->response_type & 0x7f) == XCB_FOCUS_IN;
+        if (f->mode == XCB_NOTIFY_MODE_GRAB && !in && f->event != d.root_)
+            d.focusGrabbedAway_.store(true, std::memory_order_relaxed);
+        else if ((f->mode == XCB_NOTIFY_MODE_UNGRAB && in) || f->mode == XCB_NOTIFY_MODE_NORMAL)
+            d.focusGrabbedAway_.store(false, std::memory_order_relaxed);
         if (f->mode == XCB_NOTIFY_MODE_GRAB || f->mode == XCB_NOTIFY_MODE_UNGRAB) return false;
         if (f->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
-        e.kind = (ev->response_type & 0x7f) == XCB_FOCUS_IN ? EventKind::FocusIn : EventKind::FocusOut;
+        e.kind = in ? EventKind::FocusIn : EventKind::FocusOut;
         e.window = f->event;
         return true;
     }

@@ -80,6 +80,7 @@ bool Manager::acquire(ManagerSink *sink, const std::string &name)
     a_.NET_REQUEST_FRAME_EXTENTS = atom("_NET_REQUEST_FRAME_EXTENTS");
     a_.NET_CLOSE_WINDOW = atom("_NET_CLOSE_WINDOW");
     a_.NET_MOVERESIZE_WINDOW = atom("_NET_MOVERESIZE_WINDOW");
+    a_.NET_WM_MOVERESIZE = atom("_NET_WM_MOVERESIZE");
     a_.NET_WM_ICON = atom("_NET_WM_ICON");
     a_.MOTIF_WM_HINTS = atom("_MOTIF_WM_HINTS");
     a_.NET_WM_DESKTOP = atom("_NET_WM_DESKTOP");
@@ -183,7 +184,7 @@ void Manager::announce(const std::string &name)
         at.NET_ACTIVE_WINDOW, a_.NET_CLIENT_LIST, a_.NET_CLIENT_LIST_STACKING, at.NET_WM_STATE,
         states_.maxVert, states_.maxHorz, states_.fullscreen, states_.above, states_.hidden,
         a_.NET_FRAME_EXTENTS, a_.NET_REQUEST_FRAME_EXTENTS, at.NET_WM_WINDOW_TYPE, at.NET_WM_PID,
-        a_.NET_CLOSE_WINDOW, a_.NET_MOVERESIZE_WINDOW, at.NET_WM_NAME, a_.NET_WM_ICON, at.NET_SUPPORTING_WM_CHECK,
+        a_.NET_CLOSE_WINDOW, a_.NET_MOVERESIZE_WINDOW, a_.NET_WM_MOVERESIZE, at.NET_WM_NAME, a_.NET_WM_ICON, at.NET_SUPPORTING_WM_CHECK,
         a_.NET_WM_DESKTOP, a_.NET_NUMBER_OF_DESKTOPS, a_.NET_CURRENT_DESKTOP, a_.NET_DESKTOP_GEOMETRY,
         a_.NET_DESKTOP_VIEWPORT, a_.NET_WORKAREA};
     for (const auto &[atomId, type] : a_.types) supported.push_back(atomId);
@@ -302,6 +303,16 @@ bool Manager::filter(const void *event)
         // override-redirect, so moves of them are no requests): its client learns where it is.
         const auto *n = reinterpret_cast<const xcb_configure_notify_event_t *>(ev);
         if (n->event != display_.root()) return false;
+        bool restackedBelowAbove = false;
+        {
+            std::lock_guard lock(mutex_);
+            // A move keeps the sibling a window lies on; a change of it is a restack.
+            auto [seen, fresh] = below_.try_emplace(n->window, n->above_sibling);
+            const bool restacked = fresh || seen->second != n->above_sibling;
+            seen->second = n->above_sibling;
+            restackedBelowAbove = restacked && !above_.empty() && !above_.count(n->window);
+        }
+        if (restackedBelowAbove) tell(ManagerEvent::Kind::Restacked, n->window);
         std::lock_guard lock(mutex_);
         auto f = frames_.find(n->window);
         if (f == frames_.end()) return false;
@@ -321,6 +332,18 @@ bool Manager::filter(const void *event)
         xcb_configure_window(c, target, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
         xcb_flush(c);
         return true;
+    }
+    case XCB_MAP_NOTIFY: {
+        // A window shown goes on top of its siblings: maybe over a frame kept above.
+        const auto *m = reinterpret_cast<const xcb_map_notify_event_t *>(ev);
+        if (m->event != display_.root()) return false;
+        bool tellIt;
+        {
+            std::lock_guard lock(mutex_);
+            tellIt = !above_.empty() && !above_.count(m->window);
+        }
+        if (tellIt) tell(ManagerEvent::Kind::Restacked, m->window);
+        return false;
     }
     case XCB_UNMAP_NOTIFY: {
         const auto *u = reinterpret_cast<const xcb_unmap_notify_event_t *>(ev);
@@ -343,6 +366,11 @@ bool Manager::filter(const void *event)
     }
     case XCB_DESTROY_NOTIFY: {
         const auto *d = reinterpret_cast<const xcb_destroy_notify_event_t *>(ev);
+        if (d->event == display_.root()) {
+            std::lock_guard lock(mutex_);
+            below_.erase(d->window);
+            above_.erase(d->window);
+        }
         if (!manages(d->window) || d->event != d->window) return false;
         tell(ManagerEvent::Kind::Destroyed, d->window);
         return true;
@@ -366,13 +394,20 @@ bool Manager::filter(const void *event)
         if (m->format != 32) return false;
         const uint32_t t = m->type;
         if (t != at.NET_ACTIVE_WINDOW && t != a_.NET_CLOSE_WINDOW && t != a_.NET_MOVERESIZE_WINDOW &&
-            t != at.NET_WM_STATE && t != at.WM_CHANGE_STATE && t != a_.NET_REQUEST_FRAME_EXTENTS)
+            t != a_.NET_WM_MOVERESIZE && t != at.NET_WM_STATE && t != at.WM_CHANGE_STATE &&
+            t != a_.NET_REQUEST_FRAME_EXTENTS)
             return false;
         ManagerEvent e;
         e.kind = ManagerEvent::Kind::Message;
         e.window = m->window;
         e.atom = t;
         for (int i = 0; i < 5; ++i) e.data[i] = m->data.data32[i];
+        if (t == a_.NET_WM_MOVERESIZE) {
+            // A move or size the program begins (its own title bar): where the pointer was pressed.
+            e.pointer = true;
+            e.x = static_cast<int32_t>(e.data[0]);
+            e.y = static_cast<int32_t>(e.data[1]);
+        }
         sendToSink(e);
         return true;
     }
@@ -658,6 +693,15 @@ uint32_t Manager::clientOf(uint32_t frame) const
     return it == frames_.end() ? 0 : it->second;
 }
 
+void Manager::setAbove(uint32_t frame, bool above)
+{
+    std::lock_guard lock(mutex_);
+    if (above)
+        above_.insert(frame);
+    else
+        above_.erase(frame);
+}
+
 void Manager::setWmState(uint32_t client, int state)
 {
     xcb_connection_t *c = display_.connection();
@@ -675,6 +719,7 @@ void Manager::setNetWmState(uint32_t client, const std::vector<uint32_t> &atoms)
 {
     xcb_change_property(display_.connection(), XCB_PROP_MODE_REPLACE, client, display_.atoms().NET_WM_STATE,
                         XCB_ATOM_ATOM, 32, static_cast<uint32_t>(atoms.size()), atoms.data());
+    xcb_flush(display_.connection());
 }
 
 void Manager::setFrameExtents(uint32_t client, const Extents &e)
@@ -683,6 +728,7 @@ void Manager::setFrameExtents(uint32_t client, const Extents &e)
                            static_cast<uint32_t>(e.top), static_cast<uint32_t>(e.bottom)};
     xcb_change_property(display_.connection(), XCB_PROP_MODE_REPLACE, client, a_.NET_FRAME_EXTENTS,
                         XCB_ATOM_CARDINAL, 32, 4, v);
+    xcb_flush(display_.connection());
 }
 
 void Manager::setClientLists(const std::vector<uint32_t> &mapping, const std::vector<uint32_t> &stacking)

@@ -18,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,12 @@ struct ManagerEvent {
         Property,   // a property of a managed client changed (atom)
         Message,    // a client message to the root about window (atom = type, data)
         Replaced,   // another manager took the selection: let every client go
+        Restacked,  // a top-level that is no "above" frame changed its place in the stack
     };
     Kind kind = Kind::Map;
     uint32_t window = 0;
     bool existing = false; // Map: the window was on the display before the manager started
+    bool pointer = false;  // Message: x, y are the root point of the pointer it is about
     // Configure: the fields the client set (X value mask) and their values.
     uint16_t mask = 0;
     int x = 0, y = 0, width = 0, height = 0;
@@ -121,6 +124,9 @@ public:
     uint32_t frameOf(uint32_t client) const;
     uint32_t clientOf(uint32_t frame) const;
 
+    // Frames of programs in _NET_WM_STATE_ABOVE: while there is one, every change in the
+    // stacking order of the other top-levels is told (Restacked), so they can be kept on top.
+    void setAbove(uint32_t frame, bool above);
     void setWmState(uint32_t client, int state); // 1 Normal, 3 Iconic, 0 Withdrawn (removed)
     void setNetWmState(uint32_t client, const std::vector<uint32_t> &atoms);
     void setFrameExtents(uint32_t client, const Extents &e);
@@ -157,12 +163,14 @@ private:
     mutable std::mutex mutex_;
     std::map<uint32_t, Client> clients_;
     std::map<uint32_t, uint32_t> frames_; // frame -> client
+    std::set<uint32_t> above_;            // frames kept above the others
+    std::map<uint32_t, uint32_t> below_;  // top-level -> the sibling it was last seen on
     bool active_ = false;
     NetStates states_;
     struct {
         uint32_t WM_TAKE_FOCUS = 0, WM_NORMAL_HINTS = 0, WM_HINTS = 0, MANAGER = 0, NET_SUPPORTED = 0,
                  NET_CLIENT_LIST = 0, NET_CLIENT_LIST_STACKING = 0, NET_FRAME_EXTENTS = 0,
-                 NET_REQUEST_FRAME_EXTENTS = 0, NET_CLOSE_WINDOW = 0, NET_MOVERESIZE_WINDOW = 0,
+                 NET_REQUEST_FRAME_EXTENTS = 0, NET_CLOSE_WINDOW = 0, NET_MOVERESIZE_WINDOW = 0, NET_WM_MOVERESIZE = 0,
                  NET_WM_ICON = 0, MOTIF_WM_HINTS = 0, NET_WM_DESKTOP = 0, NET_NUMBER_OF_DESKTOPS = 0,
                  NET_CURRENT_DESKTOP = 0, NET_DESKTOP_GEOMETRY = 0, NET_DESKTOP_VIEWPORT = 0,
                  NET_WORKAREA = 0;
