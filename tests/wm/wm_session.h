@@ -105,6 +105,36 @@ inline uint32_t findClient(Client& client, const std::string& cls, uint32_t from
     return 0;
 }
 
+// The managed window (it carries WM_STATE) titled title, at any depth; 0 when none.
+inline uint32_t findTitled(Client& client, const std::string& title, uint32_t from = 0)
+{
+    if (!from) from = client.root();
+    for (uint32_t w : children(client, from)) {
+        if (client.name(w) == title && !client.propertyCardinals(w, "WM_STATE").empty()) return w;
+        if (uint32_t inner = findTitled(client, title, w)) return inner;
+    }
+    return 0;
+}
+
+inline uint32_t waitForTitled(Client& client, const std::string& title)
+{
+    uint32_t found = 0;
+    waitUntil([&] { return (found = findTitled(client, title)) != 0; }, kWait);
+    return found;
+}
+
+// The owner of the named selection (WM_S0: the window manager's); 0 when none.
+inline uint32_t selectionOwner(Client& client, const std::string& selection)
+{
+    xcb_connection_t* c = client.connection();
+    xcb_get_selection_owner_reply_t* r =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, client.atom(selection)), nullptr);
+    if (!r) return 0;
+    const uint32_t owner = r->owner;
+    free(r);
+    return owner;
+}
+
 inline uint32_t waitForClient(Client& client, const std::string& cls)
 {
     uint32_t found = 0;

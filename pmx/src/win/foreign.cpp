@@ -108,6 +108,9 @@ HWND foreignFocus(Runtime &rt)
     const bool inside = h != top && h != x11::Display::kPointerRoot && h != rt.desktop();
     if (!pm && inside) return isPmWindow(rt, h) ? 0 : top;
     if (foreign) return top;
+    // A window of another manager's own (the window it gives the focus to when no program has
+    // it, a menu of its own) is no program's: the keys went to no window.
+    if (!pm && rt.display().besideManager()) return rt.desktop();
     if (!pm || h == top || h == x11::Display::kPointerRoot || h == rt.desktop() || isOwnWindow(rt, h)) return 0;
     // A grab of the keyboard holds the keys away from the X program: its window manager's
     // (moving or sizing the frame, its system menu), whose own hooks see them, once.

@@ -212,6 +212,7 @@ BOOL setOwnWindowPos(const std::shared_ptr<Window> &w, HWND insertBehind, LONG x
 struct OtherTop {
     int x = 0, y = 0, width = 0, height = 0;
     uint32_t pmFlags = 0;
+    bool framed = false; // a client in another manager's frame
 };
 
 // flush: send the requests (within a millisecond; a batch sends them when it ends).
@@ -221,7 +222,7 @@ BOOL setOtherWindowPos(HWND hwnd, HWND insertBehind, LONG x, LONG y, LONG cx, LO
     pmx::x11::Display &d = rt.display();
     std::optional<OtherTop> top;
     d.topLevels().read(hwnd, [&](const pmx::x11::TopLevelInfo &t) {
-        top = OtherTop{t.x, t.y, t.width, t.height, t.pmFlags};
+        top = OtherTop{t.x, t.y, t.width, t.height, t.pmFlags, t.frame != 0};
     });
     LONG curX = 0, curY = 0, curCx = 0, curCy = 0;
     LONG pcy = rt.screenCy();
@@ -257,8 +258,12 @@ BOOL setOtherWindowPos(HWND hwnd, HWND insertBehind, LONG x, LONG y, LONG cx, LO
         // request put it) is left alone: the server would only do the same nothing.
         const bool already = top && nx == curX && ny == curY && ncx == curCx && ncy == curCy;
         if (!already) {
-            d.configure(hwnd, nx, xy, (fl & SWP_SIZE) ? std::optional<int>(ncx) : std::nullopt,
-                        (fl & SWP_SIZE) ? std::optional<int>(ncy) : std::nullopt);
+            const auto w = (fl & SWP_SIZE) ? std::optional<int>(ncx) : std::nullopt;
+            const auto h = (fl & SWP_SIZE) ? std::optional<int>(ncy) : std::nullopt;
+            if (top && top->framed)
+                d.moveFramed(hwnd, nx, xy, w, h); // the manager moves its frame
+            else
+                d.configure(hwnd, nx, xy, w, h);
             if (top) d.topLevels().moveLocally(hwnd, nx, xy, ncx, ncy);
         }
     }

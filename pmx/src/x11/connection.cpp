@@ -114,7 +114,9 @@ void Display::internAtoms()
         {&atoms_.NET_WM_PID, "_NET_WM_PID"}, {&atoms_.NET_ACTIVE_WINDOW, "_NET_ACTIVE_WINDOW"},
         {&atoms_.NET_SUPPORTING_WM_CHECK, "_NET_SUPPORTING_WM_CHECK"},
         {&atoms_.NET_WM_STATE, "_NET_WM_STATE"}, {&atoms_.NET_WM_STATE_HIDDEN, "_NET_WM_STATE_HIDDEN"},
-        {&atoms_.NET_WM_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE"}, {&atoms_.PMX_POST, "_PMX_POST"},
+        {&atoms_.NET_WM_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE"}, {&atoms_.NET_FRAME_EXTENTS, "_NET_FRAME_EXTENTS"},
+        {&atoms_.NET_CLIENT_LIST, "_NET_CLIENT_LIST"},
+        {&atoms_.PMX_POST, "_PMX_POST"},
         {&atoms_.PMX_INFO, "_PMX_INFO"}, {&atoms_.PMX_CLASS, "_PMX_CLASS"},
         {&atoms_.PMX_SWITCH, "_PMX_SWITCH"}, {&atoms_.PMX_HOOKS, "_PMX_HOOKS"},
         {&atoms_.PMX_WAKE, "_PMX_WAKE"}, {&atoms_.PMX_FONTDROP, "_PMX_FONTDROP"},
@@ -195,6 +197,7 @@ void Display::initTopLevels()
         info.y = g->y;
         info.width = g->width;
         info.height = g->height;
+        info.border = g->border_width;
         info.mapped = a->map_state != XCB_MAP_STATE_UNMAPPED;
         info.everMapped = info.mapped;
         info.overrideRedirect = a->override_redirect;
@@ -204,6 +207,7 @@ void Display::initTopLevels()
         readProperties(info.id, info);
         if (info.iconic) info.everMapped = true;
     }
+    adoptClients(list);
     topLevels_.reset(std::move(list));
 }
 

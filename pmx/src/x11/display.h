@@ -53,7 +53,7 @@ struct Atoms {
              WM_DELETE_WINDOW = 0, WM_CHANGE_STATE = 0, UTF8_STRING = 0, STRING = 0, CARDINAL = 0,
              WINDOW = 0, ATOM = 0, NET_WM_NAME = 0, NET_WM_PID = 0, NET_ACTIVE_WINDOW = 0,
              NET_SUPPORTING_WM_CHECK = 0, NET_WM_STATE = 0, NET_WM_STATE_HIDDEN = 0,
-             NET_WM_WINDOW_TYPE = 0, PMX_POST = 0, PMX_INFO = 0, PMX_CLASS = 0, PMX_SWITCH = 0,
+             NET_WM_WINDOW_TYPE = 0, NET_FRAME_EXTENTS = 0, NET_CLIENT_LIST = 0, PMX_POST = 0, PMX_INFO = 0, PMX_CLASS = 0, PMX_SWITCH = 0,
              PMX_HOOKS = 0, PMX_WAKE = 0, PMX_FONTDROP = 0, PMX_LOCKUP = 0, PMX_SETPOS = 0;
 };
 
@@ -156,13 +156,15 @@ public:
     // Whether any pointer button is held down now (round trip); false when it cannot be asked.
     bool pointerButtonDown();
     void warpPointer(int x, int y);
-    // The child of the root under the pointer (0: none).
+    // The top-level window under the pointer: the child of the root, or the client in it when it
+    // is another manager's frame (0: none).
     uint32_t topLevelUnderPointer();
     void setFocus(uint32_t window);
     // The X focus window: 0 for None, kPointerRoot when the focus follows the pointer.
     uint32_t focus();
     static constexpr uint32_t kPointerRoot = 1;
-    // The child of the root that holds the X focus; 0 for None, PointerRoot and the root.
+    // The top-level window that holds the X focus (the child of the root, or the client in it
+    // when it is another manager's frame); 0 for None, PointerRoot and the root.
     // Both answer without a round trip while no focus event came since the last time.
     uint32_t focusTopLevel();
     // True while another client's keyboard grab holds the keys away from the focus (seen by the
@@ -178,6 +180,15 @@ public:
     bool keyHeldElsewhere(uint16_t state, uint8_t keycode);
     // Whether an EWMH window manager runs (it then does stacking and activation).
     bool windowManagerRunning();
+    // Whether another window manager than pmx's runs (remembered until the root's
+    // _NET_SUPPORTING_WM_CHECK changes): its clients are the top-level windows.
+    bool besideManager();
+    // Moves the client in another manager's frame (a cached top-level whose frame is set) so that
+    // the frame stands at x, y and, when given, has that size (X coordinates, the frame's outer
+    // rectangle), by a configure request on the client, as ICCCM has pagers do. Managers differ
+    // in what the position of such a request means (the frame's corner, or the client's): a frame
+    // that lands off by just the client's place in it says which, and is sent on at once.
+    void moveFramed(uint32_t client, int x, int y, std::optional<int> width, std::optional<int> height);
     // The _NET_WM_NAME of the running EWMH window manager ("pmx" for ours); nullopt when none runs.
     std::optional<std::string> windowManagerName();
 
@@ -208,6 +219,31 @@ private:
     void translate(void *generic, EventSink *sink);
     void initTopLevels();
     bool hasInputShapes();
+    // The pump's part of another manager's frames (framed.cpp): a window that left the root for
+    // the window parent; a frame that moved to x, y (from elsewhere) while a move asked of it was
+    // under way.
+    void reparentedAway(uint32_t window, uint32_t parent);
+    void framedMoveSeen(uint32_t client, int x, int y);
+    void managerChanged()
+    {
+        besideManager_.store(-1, std::memory_order_relaxed);
+        requestMeans_.store(0, std::memory_order_relaxed);
+    }
+    // The clients of another manager at start-up: each takes its frame's record in list.
+    void adoptClients(std::vector<TopLevelInfo> &list);
+    // The manager's list of its clients changed: a client framed unseen takes its frame's record.
+    void clientListChanged();
+    // The manager's clients (_NET_CLIENT_LIST_STACKING, else _NET_CLIENT_LIST).
+    std::vector<uint32_t> managedClients();
+    // A client's record read anew (properties, its events selected); nullopt for a menu or gone.
+    std::optional<TopLevelInfo> readClient(uint32_t client);
+    // The root's child that holds window (window itself when it is one); 0 when it is gone.
+    uint32_t rootChildOf(uint32_t window);
+    std::atomic<int> besideManager_{-1}; // -1 not known, 0 no, 1 yes
+    // What the position of a configure request on a framed client means to the manager: 0 not
+    // known yet (taken as the frame's corner, as ICCCM says for NorthWest gravity), 1 the
+    // frame's corner, 2 the client's own.
+    std::atomic<int> requestMeans_{0};
 
     xcb_connection_t *conn_ = nullptr;
     std::atomic<EventFilter *> filter_{nullptr}; // the window manager's, when this process is one

@@ -183,7 +183,7 @@ std::optional<std::pair<int, int>> Display::pointer()
 uint32_t Display::topLevelUnderPointer()
 {
     Reply r(xcb_query_pointer_reply(conn_, xcb_query_pointer(conn_, root_), nullptr));
-    return r ? r->child : 0;
+    return r && r->child ? topLevels_.reportedId(r->child) : 0;
 }
 
 bool Display::pointerButtonDown()
@@ -219,7 +219,7 @@ Display::FocusState Display::focusState()
         Reply t(xcb_query_tree_reply(conn_, xcb_query_tree(conn_, w), nullptr));
         if (!t) return state; // gone meanwhile: a focus event follows
         if (t->parent == root_) {
-            state.topLevel = w;
+            state.topLevel = topLevels_.reportedId(w); // another manager's frame: its client
             break;
         }
         w = t->parent;

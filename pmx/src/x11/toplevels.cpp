@@ -3,6 +3,27 @@
 
 namespace pmx::x11 {
 
+void TopLevelInfo::takeProperties(const TopLevelInfo &fresh)
+{
+    name = fresh.name;
+    resClass = fresh.resClass;
+    pid = fresh.pid;
+    iconic = fresh.iconic;
+    transient = fresh.transient;
+    propsRead = fresh.propsRead;
+    pmFlags = fresh.pmFlags;
+    pmTid = fresh.pmTid;
+    pmStyle = fresh.pmStyle;
+    pmId = fresh.pmId;
+    pmOwner = fresh.pmOwner;
+    pmClass = fresh.pmClass;
+    hasSwitchEntry = fresh.hasSwitchEntry;
+    switchTitle = fresh.switchTitle;
+    switchVisibility = fresh.switchVisibility;
+    switchJump = fresh.switchJump;
+    everMapped = everMapped || fresh.iconic;
+}
+
 void TopLevels::restack(List::iterator it, List::iterator pos)
 {
     if (it != pos) list_.splice(pos, list_, it);
@@ -13,10 +34,16 @@ void TopLevels::reset(std::vector<TopLevelInfo> bottomToTop)
     std::lock_guard lock(mutex_);
     list_.clear();
     index_.clear();
+    children_.clear();
     for (auto &t : bottomToTop) {
         // A window listed twice keeps its upper place.
-        if (auto old = index_.find(t.id); old != index_.end()) list_.erase(old->second);
-        index_[t.id] = list_.insert(list_.end(), std::move(t));
+        if (auto old = index_.find(t.id); old != index_.end()) {
+            children_.erase(old->second->rootChild());
+            list_.erase(old->second);
+        }
+        auto it = list_.insert(list_.end(), std::move(t));
+        index_[it->id] = it;
+        children_[it->rootChild()] = it;
     }
 }
 
@@ -24,50 +51,111 @@ void TopLevels::created(const TopLevelInfo &info)
 {
     std::lock_guard lock(mutex_);
     if (auto it = index_.find(info.id); it != index_.end()) {
+        // Back on the root from a manager's frame (or created again): its own child now.
+        children_.erase(it->second->rootChild());
         *it->second = info;
+        children_[info.rootChild()] = it->second;
         return;
     }
-    index_[info.id] = list_.insert(list_.end(), info);
+    auto it = list_.insert(list_.end(), info);
+    index_[info.id] = it;
+    children_[info.rootChild()] = it;
+}
+
+void TopLevels::erase(List::iterator it)
+{
+    index_.erase(it->id);
+    if (auto c = children_.find(it->rootChild()); c != children_.end() && c->second == it) children_.erase(c);
+    list_.erase(it);
 }
 
 void TopLevels::destroyed(uint32_t id)
 {
     std::lock_guard lock(mutex_);
-    auto it = index_.find(id);
-    if (it == index_.end()) return;
-    list_.erase(it->second);
-    index_.erase(it);
+    if (auto it = index_.find(id); it != index_.end()) erase(it->second);
 }
 
-void TopLevels::configured(uint32_t id, int x, int y, int w, int h, uint32_t above, bool restackIt)
+uint32_t TopLevels::rootChildDestroyed(uint32_t child)
 {
     std::lock_guard lock(mutex_);
-    auto it = index_.find(id);
-    if (it == index_.end()) return;
+    auto it = children_.find(child);
+    if (it == children_.end()) return 0;
+    const uint32_t id = it->second->id;
+    erase(it->second);
+    return id;
+}
+
+uint32_t TopLevels::configured(uint32_t child, int x, int y, int w, int h, int border, uint32_t above, bool restackIt)
+{
+    std::lock_guard lock(mutex_);
+    auto it = children_.find(child);
+    if (it == children_.end()) return 0;
     TopLevelInfo &t = *it->second;
+    t.border = border;
+    if (t.frame) {
+        w += 2 * border;
+        h += 2 * border;
+        if (w != t.width || h != t.height) t.insetsKnown = false;
+    }
     t.x = x;
     t.y = y;
     t.width = w;
     t.height = h;
-    if (!restackIt) return;
+    if (!restackIt) return t.id;
     if (above == 0) {
         restack(it->second, list_.begin());
-        return;
+        return t.id;
     }
-    auto sib = index_.find(above);
-    if (sib == index_.end() || sib->second == it->second)
+    auto sib = children_.find(above);
+    if (sib == children_.end() || sib->second == it->second)
         restack(it->second, list_.end());
     else
         restack(it->second, std::next(sib->second));
+    return t.id;
 }
 
-void TopLevels::mapped(uint32_t id, bool isMapped)
+uint32_t TopLevels::mapped(uint32_t child, bool isMapped)
 {
     std::lock_guard lock(mutex_);
-    auto it = index_.find(id);
-    if (it == index_.end()) return;
+    auto it = children_.find(child);
+    if (it == children_.end()) return 0;
     it->second->mapped = isMapped;
     if (isMapped) it->second->everMapped = true;
+    return it->second->id;
+}
+
+bool TopLevels::adopt(const TopLevelInfo &client, uint32_t frame)
+{
+    std::lock_guard lock(mutex_);
+    auto f = children_.find(frame);
+    if (f == children_.end() || f->second->frame || f->second->id == client.id) return false;
+    TopLevelInfo info = client;
+    const TopLevelInfo &holder = *f->second;
+    info.frame = frame;
+    info.x = holder.x;
+    info.y = holder.y;
+    info.border = holder.border;
+    info.width = holder.width + 2 * holder.border;
+    info.height = holder.height + 2 * holder.border;
+    info.mapped = holder.mapped;
+    info.everMapped = info.everMapped || holder.everMapped;
+    info.insetsKnown = false;
+    info.moving = false;
+    if (auto c = index_.find(client.id); c != index_.end()) erase(c->second);
+    // The frame's record becomes the client's, where the frame stands.
+    auto at = f->second;
+    index_.erase(at->id);
+    *at = std::move(info);
+    index_[at->id] = at;
+    children_[frame] = at;
+    return true;
+}
+
+uint32_t TopLevels::reportedId(uint32_t child) const
+{
+    std::lock_guard lock(mutex_);
+    auto it = children_.find(child);
+    return it == children_.end() ? child : it->second->id;
 }
 
 void TopLevels::moveLocally(uint32_t id, std::optional<int> x, std::optional<int> y,

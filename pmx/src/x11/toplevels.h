@@ -6,6 +6,11 @@
 // Records are kept in X's stacking order and found by id in constant time;
 // readers look at a record in place (read) rather than copying it.
 // Coordinates are X's: root-relative, origin top-left.
+//
+// Beside another window manager a program's window is not a child of the root: the manager
+// put it into a frame of its own. Then the record is the program's window (the managed client,
+// what PM programs see as the top-level window), holding the frame's place in the stack and the
+// frame's geometry; events about the root's children find it through its frame.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +35,7 @@ enum PmInfoFlags : uint32_t {
 struct TopLevelInfo {
     uint32_t id = 0;
     int x = 0, y = 0, width = 0, height = 0;
+    int border = 0; // the X border of the root's child (the frame's is counted in its size)
     bool mapped = false;
     bool everMapped = false;
     bool overrideRedirect = false;
@@ -50,6 +56,20 @@ struct TopLevelInfo {
     std::string switchTitle;
     uint32_t switchVisibility = 0;
     uint32_t switchJump = 0;
+    // Beside another window manager: the root's child (the manager's frame) that holds this
+    // client; 0 when the window is a child of the root itself.
+    uint32_t frame = 0;
+    // The client's place in its frame (root position less the frame's) and how much larger the
+    // frame is; known once asked (insetsKnown), asked again when the frame changes size.
+    int insetX = 0, insetY = 0, insetWidth = 0, insetHeight = 0;
+    bool insetsKnown = false;
+    // A move asked of the manager: where the frame is to go (see Display::moveFramed).
+    bool moving = false;
+    int movingX = 0, movingY = 0;
+    // Takes the properties read anew (Display::readProperties) from fresh.
+    void takeProperties(const TopLevelInfo &fresh);
+    // The root's child that stands for this record in the stack.
+    uint32_t rootChild() const { return frame ? frame : id; }
 };
 
 class TopLevels {
@@ -57,10 +77,22 @@ public:
     // Replaces the whole list (bottom to top), at start-up.
     void reset(std::vector<TopLevelInfo> bottomToTop);
     void created(const TopLevelInfo &info);           // goes on top
+    // The record of id leaves (a window of this process destroyed, or one that left the root).
     void destroyed(uint32_t id);
+    // The events of the root's children: each finds the record the child stands for (itself, or
+    // the client in a manager's frame) and returns that record's id; 0 when there is none.
+    uint32_t rootChildDestroyed(uint32_t child);
     // above: the sibling it now lies on (0: the bottom); restack: whether the order changed.
-    void configured(uint32_t id, int x, int y, int w, int h, uint32_t above, bool restack);
-    void mapped(uint32_t id, bool isMapped);
+    // A manager's frame counts with its border: x, y is its outer corner, and so is its size.
+    uint32_t configured(uint32_t child, int x, int y, int w, int h, int border, uint32_t above, bool restack);
+    uint32_t mapped(uint32_t child, bool isMapped);
+    // The record of client (a child of the root until now, or read anew) becomes the one of the
+    // manager's frame, the root's child frame: it takes the frame's place and geometry; a record
+    // of its own that the client had goes. False, and nothing changes, when the frame is unknown
+    // or holds a client already.
+    bool adopt(const TopLevelInfo &client, uint32_t frame);
+    // The id of the record the root's child stands for (child itself when it stands for none).
+    uint32_t reportedId(uint32_t child) const;
     void moveLocally(uint32_t id, std::optional<int> x, std::optional<int> y,
                      std::optional<int> w, std::optional<int> h);
     void raiseLocally(uint32_t id, bool top);
@@ -97,10 +129,13 @@ private:
     using List = std::list<TopLevelInfo>;
     // Moves the record at it to just before pos (list_.end(): the top).
     void restack(List::iterator it, List::iterator pos);
+    // Removes the record at it from the list and both indexes.
+    void erase(List::iterator it);
 
     mutable std::mutex mutex_;
     List list_; // bottom to top, as X stacks them
-    std::unordered_map<uint32_t, List::iterator> index_;
+    std::unordered_map<uint32_t, List::iterator> index_;    // by id
+    std::unordered_map<uint32_t, List::iterator> children_; // by the root's child (rootChild())
 };
 
 } // namespace pmx::x11

@@ -107,6 +107,7 @@ public:
         info.y = c->y;
         info.width = c->width;
         info.height = c->height;
+        info.border = c->border_width;
         info.overrideRedirect = c->override_redirect;
         d.selectForeignEvents(c->window);
         d.readProperties(c->window, info);
@@ -126,10 +127,14 @@ public:
     {
         d.pumpWaitsForDesktop();
         auto *x = reinterpret_cast<const xcb_destroy_notify_event_t *>(ev);
-        if (x->event == d.root_) d.topLevels_.destroyed(x->window);
-        else if (d.topLevels_.contains(x->window)) return false; // the root's copy carries it
-        e.kind = EventKind::Destroy;
         e.window = x->window;
+        if (x->event == d.root_) {
+            // A manager's frame that goes takes the client it stood for off the desktop.
+            if (uint32_t id = d.topLevels_.rootChildDestroyed(x->window)) e.window = id;
+        } else if (d.topLevels_.contains(x->window)) {
+            return false; // the root's copy carries it
+        }
+        e.kind = EventKind::Destroy;
         e.parent = x->event;
         return true;
     }
@@ -138,13 +143,25 @@ public:
     {
         d.pumpWaitsForDesktop();
         auto *c = reinterpret_cast<const xcb_configure_notify_event_t *>(ev);
-        if (c->event == d.root_)
-            d.topLevels_.configured(c->window, c->x, c->y, c->width, c->height, c->above_sibling, true);
-        else if (d.topLevels_.contains(c->window))
+        e.window = c->window;
+        if (c->event == d.root_) {
+            // A manager's frame: the event is about the client in it, which is where the frame is.
+            int oldX = 0, oldY = 0;
+            const uint32_t id = d.topLevels_.reportedId(c->window);
+            d.topLevels_.read(id, [&](const TopLevelInfo &t) {
+                oldX = t.x;
+                oldY = t.y;
+            });
+            d.topLevels_.configured(c->window, c->x, c->y, c->width, c->height, c->border_width, c->above_sibling, true);
+            if (id != c->window) {
+                e.window = id;
+                if (c->x != oldX || c->y != oldY) d.framedMoveSeen(id, c->x, c->y);
+            }
+        } else if (d.topLevels_.contains(c->window)) {
             return false; // the root's copy of the event carries it
+        }
         e.parent = c->event;
         e.kind = EventKind::Configure;
-        e.window = c->window;
         e.x = c->x;
         e.y = c->y;
         e.width = c->width;
@@ -160,10 +177,13 @@ public:
         // Map and unmap events carry (event, window) at the same place.
         auto *m = reinterpret_cast<const xcb_map_notify_event_t *>(ev);
         const bool mapped = (ev->response_type & 0x7f) == XCB_MAP_NOTIFY;
-        if (m->event == d.root_) d.topLevels_.mapped(m->window, mapped);
-        else if (d.topLevels_.contains(m->window)) return false;
-        e.kind = mapped ? EventKind::Map : EventKind::Unmap;
         e.window = m->window;
+        if (m->event == d.root_) {
+            if (uint32_t id = d.topLevels_.mapped(m->window, mapped)) e.window = id;
+        } else if (d.topLevels_.contains(m->window)) {
+            return false;
+        }
+        e.kind = mapped ? EventKind::Map : EventKind::Unmap;
         e.parent = m->event;
         return true;
     }
@@ -187,7 +207,8 @@ public:
                 d.readProperties(r->window, info);
                 d.topLevels_.created(info);
             } else {
-                d.topLevels_.destroyed(r->window);
+                // Into another window: the frame of another manager, or a PM frame of ours.
+                d.reparentedAway(r->window, r->parent);
             }
         }
         e.kind = EventKind::Reparent;
@@ -202,22 +223,15 @@ public:
     {
         d.pumpWaitsForDesktop();
         auto *p = reinterpret_cast<const xcb_property_notify_event_t *>(ev);
+        if (p->window == d.root_ && p->atom == d.atoms_.NET_SUPPORTING_WM_CHECK) d.managerChanged();
+        if (p->window == d.root_ && p->atom == d.atoms_.NET_CLIENT_LIST) d.clientListChanged();
+        if (p->atom == d.atoms_.NET_FRAME_EXTENTS)
+            d.topLevels_.update(p->window, [](TopLevelInfo &t) { t.insetsKnown = false; });
         if (p->window != d.root_ && d.topLevels_.contains(p->window) && isTopLevelProperty(d.atoms_, p->atom)) {
             TopLevelInfo fresh;
             d.readProperties(p->window, fresh);
-            d.topLevels_.update(p->window, [&](TopLevelInfo &t) {
-                // Geometry and map state come from the structure events, the rest is new.
-                TopLevelInfo merged = fresh;
-                merged.id = t.id;
-                merged.x = t.x;
-                merged.y = t.y;
-                merged.width = t.width;
-                merged.height = t.height;
-                merged.mapped = t.mapped;
-                merged.everMapped = t.everMapped || fresh.iconic;
-                merged.overrideRedirect = t.overrideRedirect;
-                t = merged;
-            });
+            // Geometry, stacking, map state and the frame come from the structure events.
+            d.topLevels_.update(p->window, [&](TopLevelInfo &t) { t.takeProperties(fresh); });
         }
         e.kind = EventKind::Property;
         e.window = p->window;
