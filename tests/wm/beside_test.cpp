@@ -3,6 +3,7 @@
 // ask it for no decoration and start where they asked, "Desktop" is the desktop at the bottom,
 // the top-level windows are the programs it manages, and the pager pages them through it.
 #include "beside_session.h"
+#include "program_run.h"
 #include "session.h"
 
 #include <os2.h>
@@ -195,6 +196,13 @@ protected:
             return settled;
         }, kWait, 200));
         pager.emplace(pager_test::sceneConfig({"RecoverOnShutdown=1"}));
+        // Where the manager keeps windows on the screen the pager says so first, and pages nothing.
+        if (!manager->traits().movesOffScreen)
+            ASSERT_TRUE(startup_test::answerBox(client,
+                                                "The window manager keeps windows on the screen: it cannot be paged by "
+                                                "moving windows\nZevrindo moves no windows and leaves every window where "
+                                                "it is"))
+                << pager->process().stderrText();
         pagerFrame = waitForTitled(client, "Zevrindo");
         ASSERT_NE(pagerFrame, 0u) << pager->process().stderrText();
         pagerClient = pager_test::sceneClient(client, pagerFrame);

@@ -130,9 +130,10 @@ public:
         e.window = x->window;
         if (x->event == d.root_) {
             // A manager's frame that goes takes the client it stood for off the desktop.
-            if (uint32_t id = d.topLevels_.rootChildDestroyed(x->window)) e.window = id;
-        } else if (d.topLevels_.contains(x->window)) {
-            return false; // the root's copy carries it
+            const bool pm = pmInFrame(d, d.topLevels_.reportedId(x->window));
+            if (uint32_t id = d.topLevels_.rootChildDestroyed(x->window); id && !pm) e.window = id;
+        } else if (carriedByRoot(d, x->window)) {
+            return false;
         }
         e.kind = EventKind::Destroy;
         e.parent = x->event;
@@ -154,16 +155,24 @@ public:
             });
             d.topLevels_.configured(c->window, c->x, c->y, c->width, c->height, c->border_width, c->above_sibling, true);
             if (id != c->window) {
-                e.window = id;
+                if (!pmInFrame(d, id)) e.window = id;
                 if (c->x != oldX || c->y != oldY) d.framedMoveSeen(id, c->x, c->y);
             }
-        } else if (d.topLevels_.contains(c->window)) {
-            return false; // the root's copy of the event carries it
+        } else if (carriedByRoot(d, c->window)) {
+            return false;
         }
         e.parent = c->event;
         e.kind = EventKind::Configure;
         e.x = c->x;
         e.y = c->y;
+        if (c->event != d.root_ && !(ev->response_type & 0x80) && pmInFrame(d, c->window)) {
+            // A PM frame in another manager's frame: the server gives its place in that frame,
+            // its owner keeps it on the screen (the manager's synthetic events give that too).
+            if (auto at = d.rootPosition(c->window)) {
+                e.x = at->first;
+                e.y = at->second;
+            }
+        }
         e.width = c->width;
         e.height = c->height;
         e.above = c->above_sibling;
@@ -179,8 +188,8 @@ public:
         const bool mapped = (ev->response_type & 0x7f) == XCB_MAP_NOTIFY;
         e.window = m->window;
         if (m->event == d.root_) {
-            if (uint32_t id = d.topLevels_.mapped(m->window, mapped)) e.window = id;
-        } else if (d.topLevels_.contains(m->window)) {
+            if (uint32_t id = d.topLevels_.mapped(m->window, mapped); id && !pmInFrame(d, id)) e.window = id;
+        } else if (carriedByRoot(d, m->window)) {
             return false;
         }
         e.kind = mapped ? EventKind::Map : EventKind::Unmap;
@@ -320,6 +329,20 @@ public:
     }
 
 private:
+    // Whether id is a PM window in another manager's frame: its owner hears of it from its own
+    // events, as of any other window of its own (the frame's events are not its own: the
+    // frame may have a border, or be larger).
+    static bool pmInFrame(Display &d, uint32_t id)
+    {
+        bool pm = false;
+        d.topLevels_.read(id, [&](const TopLevelInfo &t) { pm = t.frame && (t.pmFlags & PMINFO_PM); });
+        return pm;
+    }
+    // Whether the root's copy of a structure event of window carries it (a top-level window).
+    static bool carriedByRoot(Display &d, uint32_t window)
+    {
+        return d.topLevels_.contains(window) && !pmInFrame(d, window);
+    }
     // The properties the top-level cache keeps.
     static bool isTopLevelProperty(const Atoms &a, uint32_t atom)
     {
