@@ -195,6 +195,8 @@ public:
 
     // The root image's colour at (x, y) as 0x00RRGGBB.
     uint32_t pixel(int x, int y);
+    // The colours of the root image's rectangle at (x, y), w by h, row by row, as pixel() gives them.
+    std::vector<uint32_t> pixels(int x, int y, int w, int h);
     // Writes the whole screen to a PNG file; false on failure.
     bool screenshot(const std::string& path);
 
@@ -213,7 +215,6 @@ private:
     bool keyEvent(uint8_t type, uint32_t keysym);
     void loadKeyboardMapping();
     std::optional<KeyStroke> keyFor(uint32_t keysym);
-    std::vector<uint32_t> pixels(int x, int y, int w, int h);
 
     xcb_connection_t* conn_ = nullptr;
     uint32_t root_ = 0;

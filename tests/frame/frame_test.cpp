@@ -330,3 +330,54 @@ TEST(Frames, AFramePlacedMinimizedRestoresToThePlaceItWasGiven)
     ASSERT_TRUE(WinSetWindowPos(s.frame, NULLHANDLE, 0, 0, 0, 0, SWP_RESTORE));
     EXPECT_TRUE(waitUntil([&] { return geometryIs(c, s.frame, 220, 260, 330, 210); }));
 }
+
+// Another client restacks a frame while a resize the frame's program was asked for is under
+// way: the restack's notification shows the frame as it was before, and the program keeps the
+// size it took (its client laid out inside the frame), as a real move by someone else would
+// not have been undone either.
+TEST(Frames, ARestackByAnotherClientDuringAResizeKeepsTheClientInsideTheFrame)
+{
+    const Placed at{100, 200, 400, 300};
+    Sample s = startSample(posArgs("Restacked", at));
+    Client c;
+    ASSERT_NE(shownAt(c, "Restacked", at), 0u);
+    xcb_connection_t *x = c.connection();
+    // A window of this client over the frame, so that raising the frame is a change X reports.
+    const xcb_window_t cover = xcb_generate_id(x);
+    const uint32_t values[] = {1};
+    xcb_create_window(x, XCB_COPY_FROM_PARENT, cover, c.root(), 0, 0, 8, 8, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(x, cover);
+    struct Case {
+        int cx, cy;
+    } cases[] = {{200, 150}, {330, 260}, {150, 120}};
+    for (const Case &k : cases) {
+        // The resize is asked for and the frame raised in one go: X raises it before the
+        // program has read the request.
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = s.frame;
+        ev.type = c.atom("_PMX_SETPOS");
+        ev.data.data32[0] = SWP_SIZE;
+        ev.data.data32[3] = static_cast<uint32_t>(k.cx);
+        ev.data.data32[4] = static_cast<uint32_t>(k.cy);
+        xcb_send_event(x, 0, s.frame, 0, reinterpret_cast<const char *>(&ev));
+        const uint32_t above[] = {XCB_STACK_MODE_ABOVE};
+        xcb_configure_window(x, s.frame, XCB_CONFIG_WINDOW_STACK_MODE, above);
+        xcb_flush(x);
+        EXPECT_TRUE(waitUntil([&] {
+            auto f = c.geometry(s.frame);
+            auto cl = c.geometry(s.client);
+            // The client fills the frame inside its border, below the title bar.
+            return f && cl && f->width == k.cx && f->height == k.cy && cl->x == f->x + kBorder &&
+                   cl->width == k.cx - 2 * kBorder && cl->y + cl->height == f->y + k.cy - kBorder &&
+                   cl->y > f->y + kBorder;
+        })) << "size " << k.cx << "x" << k.cy << ": the client is not laid out inside the frame";
+        // Raised again below the cover, for the next round.
+        xcb_configure_window(x, cover, XCB_CONFIG_WINDOW_STACK_MODE, above);
+        xcb_flush(x);
+    }
+    xcb_destroy_window(x, cover);
+    xcb_flush(x);
+}

@@ -1,12 +1,15 @@
 // Random posts from another client: 100 000 ClientMessages of pmx's post format (and of its
 // set-position and font-drop formats, and of types nobody knows) sent to every window of the
-// pager and of a sample program. Both must still run afterwards, refuse what may not come from
-// outside, change desk on a hotkey, and the sample repaints its window once uncovered.
+// pager and of a sample program, with restacks of their frames by that client among them. Both
+// must still run afterwards, refuse what may not come from outside and change desk on a
+// hotkey; the pager shows its whole picture (its client laid out in its frame, the grid of
+// desks drawn) and both repaint a window once it is uncovered.
 //
 // The stream leaves out only what a program is rightly asked to do and that would need a real
 // user to go on: closing or quitting, the pager's menu commands and the keys that open its
 // notebook or popup menu, system commands that start a move or size with the keyboard or open
-// a menu, and mouse button 2 on the pager (its popup menu). POST_STRESS_SEED and
+// a menu, a double click on a system menu (which closes its window), and mouse button 2 on the
+// pager (its popup menu). POST_STRESS_SEED and
 // POST_STRESS_COUNT choose another stream, for runs by hand.
 #define INCL_WIN
 #include <os2.h>
@@ -21,6 +24,7 @@
 #include <cstdlib>
 #include <random>
 #include <set>
+#include <string>
 
 using namespace pager_test;
 
@@ -57,7 +61,7 @@ const std::vector<ULONG> &knownMessages()
 struct Stream {
     std::mt19937 rng;
     std::vector<uint32_t> windows, handles;
-    std::set<uint32_t> pagerClient;
+    std::set<uint32_t> pagerClient, systemMenus;
 
     uint32_t any() { return static_cast<uint32_t>(rng()); }
     uint32_t below(uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(rng); }
@@ -86,6 +90,7 @@ struct Stream {
         uint32_t mp1 = param(), mp2 = param();
         const USHORT cmd = static_cast<USHORT>(mp1);
         if (msg == WM_CLOSE || msg == WM_QUIT) msg = WM_NULL;
+        if (msg == WM_BUTTON1DBLCLK && systemMenus.count(window)) msg = WM_MOUSEMOVE; // closes the window
         if ((msg == WM_COMMAND || msg == WM_HELP) && cmd >= 1001 && cmd <= 1008) mp1 = 0;
         if (msg == WM_SYSCOMMAND && (cmd == SC_CLOSE || cmd == SC_MOVE || cmd == SC_SIZE || cmd == SC_SYSMENU ||
                                      cmd == SC_APPMENU || cmd == SC_TASKMANAGER))
@@ -148,12 +153,58 @@ bool repaints(Client &client, uint32_t win)
                       XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
     xcb_map_window(c, cover);
     xcb_flush(c);
-    const bool covered = waitUntil([&] { return client.pixel(x + w / 2, y + h / 2) == 0x000000; });
+    // Raised again while it waits: a restack of the window asked for just before, by another
+    // connection, may still be on its way.
+    const bool covered = waitUntil([&] {
+        const uint32_t above[] = {XCB_STACK_MODE_ABOVE};
+        xcb_configure_window(c, cover, XCB_CONFIG_WINDOW_STACK_MODE, above);
+        xcb_flush(c);
+        return client.pixel(x + w / 2, y + h / 2) == 0x000000;
+    });
     xcb_destroy_window(c, cover);
     xcb_flush(c);
     return covered && waitUntil([&] {
                return client.pixel(x + 2, y + 2) != 0x000000 && client.pixel(x + w - 3, y + h - 3) != 0x000000;
            }, 15000);
+}
+
+// Where colour c lies along a line of pixels: the first index of each run of it.
+std::vector<int> runsOf(const std::vector<uint32_t> &line, uint32_t c)
+{
+    std::vector<int> starts;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == c && (i == 0 || line[i - 1] != c)) starts.push_back(static_cast<int>(i));
+    return starts;
+}
+
+// The pager's picture is whole: its client fills the frame inside the sizing border, below the
+// title bar, and shows the 3 by 3 desks, a line across its middle and one down it each meeting
+// the two dividers near a third and two thirds of the way.
+bool pagerPictureWhole(Client &client, uint32_t frame, uint32_t pagerClient, std::string &why)
+{
+    const int border = WinQuerySysValue(HWND_DESKTOP, SV_CXSIZEBORDER);
+    auto f = client.geometry(frame);
+    auto g = client.geometry(pagerClient);
+    if (!f || !g) return why = "a window is gone", false;
+    if (g->x != f->x + border || g->width != f->width - 2 * border || g->y <= f->y + border ||
+        g->y + g->height != f->y + f->height - border) {
+        why = "frame " + std::to_string(f->width) + "x" + std::to_string(f->height) + " at " + std::to_string(f->x) +
+              "," + std::to_string(f->y) + ", client " + std::to_string(g->width) + "x" + std::to_string(g->height) +
+              " at " + std::to_string(g->x) + "," + std::to_string(g->y);
+        return false;
+    }
+    constexpr uint32_t kDivider = 0xCCCCCC; // Pale Gray
+    const auto near = [](const std::vector<int> &at, int length) {
+        return at.size() == 2 && std::abs(at[0] - length / 3) <= 2 && std::abs(at[1] - 2 * length / 3) <= 2;
+    };
+    const std::vector<int> across = runsOf(client.pixels(g->x, g->y + g->height / 2, g->width, 1), kDivider);
+    const std::vector<int> down = runsOf(client.pixels(g->x + g->width / 2, g->y, 1, g->height), kDivider);
+    if (!near(across, g->width) || !near(down, g->height)) {
+        why = "the grid is not drawn: " + std::to_string(across.size()) + " dividers across, " +
+              std::to_string(down.size()) + " down";
+        return false;
+    }
+    return true;
 }
 
 unsigned long fromEnv(const char *name, unsigned long fallback)
@@ -190,6 +241,12 @@ TEST(PostStress, RandomPostsLeaveThePagerAndAProgramWorking)
     stream.handles.push_back(client.root());
     stream.handles.push_back(desktop.frame);
     stream.pagerClient = {pagerClient};
+    for (uint32_t w : stream.windows) {
+        // A PM window publishes { flags, pid, tid, style, id, owner }.
+        std::vector<uint32_t> info = client.propertyCardinals(w, "_PMX_INFO");
+        if (info.size() > 4 && info[4] == FID_SYSMENU) stream.systemMenus.insert(w);
+    }
+    ASSERT_EQ(stream.systemMenus.size(), 2u);
 
     const uint32_t post = client.atom("_PMX_POST"), setpos = client.atom("_PMX_SETPOS");
     const uint32_t fontdrop = client.atom("_PMX_FONTDROP"), other = client.atom("_PMX_STRESS_UNKNOWN");
@@ -213,6 +270,12 @@ TEST(PostStress, RandomPostsLeaveThePagerAndAProgramWorking)
         } else if (kind < 97) {
             for (uint32_t &w : words) w = stream.any();
             send(client, window, fontdrop, words);
+        } else if (kind < 98) {
+            // Another client restacks a frame, while its program still works through the
+            // position changes sent before.
+            const uint32_t stack[] = {stream.below(2) ? XCB_STACK_MODE_ABOVE : XCB_STACK_MODE_BELOW};
+            xcb_configure_window(client.connection(), stream.below(2) ? pagerFrame : sample.frame,
+                                 XCB_CONFIG_WINDOW_STACK_MODE, stack);
         } else {
             for (uint32_t &w : words) w = stream.param();
             send(client, window, stream.below(2) ? other : stream.below(200), words);
@@ -235,7 +298,7 @@ TEST(PostStress, RandomPostsLeaveThePagerAndAProgramWorking)
     // a place that no random post gives. What the programs posted to themselves while handling
     // the stream (a maximize from a double click on a title bar) may still follow it, so places
     // are given until two in a row have been taken.
-    int sampleX = 0, pagerX = 0;
+    int sampleX = 0, pagerX = 0, pagerCx = 0;
     for (int round = 0, taken = 0; taken < 2; ++round) {
         ASSERT_LT(round, 8) << "the programs do not take the places given";
         sampleX = 123 + round;
@@ -243,32 +306,49 @@ TEST(PostStress, RandomPostsLeaveThePagerAndAProgramWorking)
         const uint32_t place[5] = {SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_RESTORE, static_cast<uint32_t>(sampleX), 321,
                                    301, 201};
         send(client, sample.frame, setpos, place);
+        pagerCx = 159 + (round % 2) * 12;
         const uint32_t pagerPlace[5] = {SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_RESTORE, static_cast<uint32_t>(pagerX),
-                                        411, 159, 149};
+                                        411, static_cast<uint32_t>(pagerCx), 149};
         send(client, pagerFrame, setpos, pagerPlace);
+        // Lowered and raised by this client before the pager has read its place: the
+        // notifications show the frame as it was, and the pager must keep the place (and size,
+        // another each round) that it then takes.
+        for (uint32_t mode : {XCB_STACK_MODE_BELOW, XCB_STACK_MODE_ABOVE})
+            xcb_configure_window(client.connection(), pagerFrame, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
         xcb_flush(client.connection());
         const bool both = waitUntil([&] {
             return pmRect(client, sample.frame) == PmRect{sampleX, 321, 301, 201} &&
-                   pmRect(client, pagerFrame) == PmRect{pagerX, 411, 159, 149};
+                   pmRect(client, pagerFrame) == PmRect{pagerX, 411, pagerCx, 149};
         }, 20000);
         taken = both ? taken + 1 : 0;
     }
     ASSERT_TRUE(sample.process.running() && pager.process().running());
+    // The pager shows its whole picture where it was placed.
+    std::string why;
+    EXPECT_TRUE(waitUntil([&] { return pagerPictureWhole(client, pagerFrame, pagerClient, why); }, 30000)) << why;
 
-    // A hotkey changes desk: the sample moves by one desk (random posts may have reported it
-    // destroyed, so the pager is told of it again first).
+    // A hotkey changes desk: the sample moves by one desk to the left, or, when the stream's own
+    // hotkeys left the view in the last column, wraps around to the first (random posts may have
+    // reported it destroyed, so the pager is told of it again first).
     HAB hab = WinInitialize(0);
     ASSERT_NE(hab, 0u);
     ASSERT_TRUE(WinPostMsg(pagerClient, UM_WINDOWLIFE, MPFROMHWND(sample.frame), MPFROMLONG(1)));
     ASSERT_TRUE(WinPostMsg(pagerClient, UM_SWITCHCMD, MPFROMLONG(MAKESWITCHCMD(SC_HOTKEY, 100, 100)), 0));
-    EXPECT_TRUE(waitUntil([&] { return pmRect(client, sample.frame) == PmRect{sampleX - 1024, 321, 301, 201}; }, 30000))
+    EXPECT_TRUE(waitUntil([&] {
+        auto r = pmRect(client, sample.frame);
+        return r == PmRect{sampleX - 1024, 321, 301, 201} || r == PmRect{sampleX + 2048, 321, 301, 201};
+    }, 30000))
         << "no desk change: the sample is at " << pmRect(client, sample.frame)->x << ","
         << pmRect(client, sample.frame)->y;
 
-    // The sample still paints.
+    // The sample still paints its window once uncovered.
     ASSERT_TRUE(WinSetWindowPos(sample.frame, HWND_TOP, 100, 200, 300, 200, SWP_MOVE | SWP_SIZE | SWP_ZORDER));
     ASSERT_TRUE(waitUntil([&] { return pmRect(client, sample.frame) == PmRect{100, 200, 300, 200}; }, 30000));
     EXPECT_TRUE(repaints(client, sampleClient)) << "the sample does not repaint";
+    // The pager, on top again, still shows its whole picture and paints it again once uncovered.
+    ASSERT_TRUE(WinSetWindowPos(pagerFrame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER));
+    EXPECT_TRUE(waitUntil([&] { return pagerPictureWhole(client, pagerFrame, pagerClient, why); }, 30000)) << why;
+    EXPECT_TRUE(repaints(client, pagerClient)) << "the pager does not repaint";
     EXPECT_TRUE(pager.process().running());
     EXPECT_TRUE(sample.process.running());
 }

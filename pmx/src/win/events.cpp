@@ -158,11 +158,29 @@ bool handleInternal(const QMSG &q)
     if (!w) return true;
     switch (q.msg) {
     case PMXM_EXTCONFIGURE: {
-        const LONG nx = static_cast<SHORT>(SHORT1FROMMP(q.mp1));
-        const LONG xy = static_cast<SHORT>(SHORT2FROMMP(q.mp1));
-        const LONG ncx = SHORT1FROMMP(q.mp2);
-        const LONG ncy = SHORT2FROMMP(q.mp2);
+        LONG nx = static_cast<SHORT>(SHORT1FROMMP(q.mp1));
+        LONG xy = static_cast<SHORT>(SHORT2FROMMP(q.mp1));
+        LONG ncx = SHORT1FROMMP(q.mp2);
+        LONG ncy = SHORT2FROMMP(q.mp2);
         if (isExpected(*w, nx, xy, ncx, ncy)) return true;
+        if (!w->expectedConfigures.empty()) {
+            // Someone else's change, made before the server had our requests still on their way
+            // (a restack by another client while we resize): the notification shows the window
+            // as it was then, and ours follow. Believe only what the window is now. (A window
+            // that another window manager holds in a frame of its own learns where it is from
+            // the manager's notifications, in root coordinates, and is left to them.)
+            auto g = rt.display().geometry(w->hwnd);
+            if (!g) return true;
+            if (g->parent == (rt.isDesktop(w->parent) ? rt.display().root() : w->parent)) {
+                nx = g->x;
+                xy = g->y;
+                ncx = g->width;
+                ncy = g->height;
+                if (nx == w->x && xy == flipY(parentHeight(w->parent), w->y, w->cy) &&
+                    ncx == std::max<LONG>(w->cx, 1) && ncy == std::max<LONG>(w->cy, 1))
+                    return true;
+            }
+        }
         const LONG ny = flipY(parentHeight(w->parent), xy, ncy);
         if (nx == w->x && ny == w->y && ncx == w->cx && ncy == w->cy) return true;
         SWP pair[2]{};
