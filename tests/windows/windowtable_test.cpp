@@ -142,6 +142,13 @@ void startScene(Scene &scene)
     for (auto &frame : scene.frames)
         ASSERT_TRUE(waitUntil([&] { return frame->stdoutText().rfind("ready ", 0) == 0; }, 60000))
             << frame->stderrText();
+    // And this process has seen the icon title placed under the icon, where it stays.
+    ASSERT_TRUE(waitUntil([] {
+        SWP frame, title;
+        return WinQueryWindowPos(findTopLevel(kMinimized, "#1"), &frame) &&
+               WinQueryWindowPos(findTopLevel(kMinimized, ICONTITLECLASS), &title) &&
+               title.y + title.cy + 1 == frame.y;
+    }));
     ASSERT_TRUE(waitUntil([] {
         SWP swp;
         return WinQueryWindowPos(findTopLevel(kIconic), &swp) && (swp.fl & SWP_MINIMIZE);

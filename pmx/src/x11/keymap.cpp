@@ -44,7 +44,14 @@ std::vector<uint8_t> Keymap::keycodesOfScan(uint8_t scan)
 {
     std::vector<uint8_t> out;
     if (scan == 0) return out;
-    for (int code = minKeycode_; code <= maxKeycode_; ++code) {
+    int first, last;
+    {
+        // The pump reloads the map when the server says it changed.
+        std::lock_guard lock(mutex_);
+        first = minKeycode_;
+        last = maxKeycode_;
+    }
+    for (int code = first; code <= last; ++code) {
         const uint8_t keycode = static_cast<uint8_t>(code);
         if (pmScanCode(keycode, keysym(keycode)) == scan) out.push_back(keycode);
     }
