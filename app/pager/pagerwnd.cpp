@@ -176,9 +176,16 @@ static VOID dragWindow(LONG x, LONG y)
     if (WinTrackRect(hwndClient, NULLHANDLE, &ti)) {
         pagerDragTarget(ti.rclTrack.xLeft, ti.rclTrack.yBottom, scaleX, scaleY,
                         WinQuerySysValue(HWND_DESKTOP, SV_CXDLGFRAME), &ptl);
-        WinSetWindowPos(hwnd, HWND_TOP, ptl.x, ptl.y, 0, 0, SWP_MOVE | SWP_NOADJUST);
-        WinInvalidateRect(hwnd, NULL, TRUE);
-        WinUpdateWindow(WinWindowFromID(hwnd, FID_CLIENT));
+        /* A window manager that keeps windows on the screen would pile a
+         * window sent to another desk against the edge. */
+        if (pagingBlocked && (ptl.x >= screenCx || ptl.x + swp.cx <= 0 || ptl.y >= screenCy ||
+                              ptl.y + swp.cy <= 0)) {
+            DosBeep(500, 150);
+        } else {
+            WinSetWindowPos(hwnd, HWND_TOP, ptl.x, ptl.y, 0, 0, SWP_MOVE | SWP_NOADJUST);
+            WinInvalidateRect(hwnd, NULL, TRUE);
+            WinUpdateWindow(WinWindowFromID(hwnd, FID_CLIENT));
+        }
     }
     resumeFollowFocus();
 }

@@ -204,6 +204,18 @@ void Paging::heldHotkeysAreNamedOnceAndOtherModifiersWork(const Case& c)
             if ((refused = bell->pitch == 500)) break;
         EXPECT_TRUE(refused) << "the hotkey did not reach the pager";
         EXPECT_EQ(view->pixel(45, 85), kCurrent);
+        // Nor does a drag in the pager send the xterm to the next desk.
+        refused = false;
+        auto [fromX, fromY] = view->rootPoint(10, 110);
+        auto [toX, toY] = view->rootPoint(60, 110);
+        client.movePointer(fromX, fromY);
+        client.buttonDown(1);
+        for (int step = 1; step <= 5; ++step)
+            client.movePointer(fromX + (toX - fromX) * step / 5, fromY);
+        client.buttonUp(1);
+        while (auto bell = client.waitForBell(kWait))
+            if ((refused = bell->pitch == 500)) break;
+        EXPECT_TRUE(refused) << "the drag was not refused";
         auto termAfter = client.geometry(term.window);
         ASSERT_TRUE(termAfter);
         EXPECT_EQ(termAfter->x, termBefore->x);
