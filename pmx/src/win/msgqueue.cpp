@@ -43,6 +43,40 @@ MRESULT MessageQueue::callAndWait(std::function<MRESULT()> call, MessageQueue *s
     return waitFor(sent, senderQueue);
 }
 
+void MessageQueue::callLater(std::function<void()> call)
+{
+    auto *sent = new Sent{};
+    sent->owned = true;
+    sent->call = [call = std::move(call)] {
+        call();
+        return MRESULT(nullptr);
+    };
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_) {
+            delete sent;
+            return;
+        }
+        sent_.push_back(sent);
+    }
+    cv_.notify_all();
+}
+
+void MessageQueue::dropOwnedLocked()
+{
+    std::erase_if(sent_, [](Sent *s) {
+        if (!s->owned) return false;
+        delete s;
+        return true;
+    });
+}
+
+MessageQueue::~MessageQueue()
+{
+    std::lock_guard lock(mutex_);
+    dropOwnedLocked();
+}
+
 MRESULT MessageQueue::waitFor(Sent &sent, MessageQueue *senderQueue)
 {
     {
@@ -81,6 +115,7 @@ void MessageQueue::close()
     {
         std::lock_guard lock(mutex_);
         closed_ = true;
+        dropOwnedLocked();
     }
     cv_.notify_all();
 }
@@ -124,6 +159,10 @@ void MessageQueue::processSent()
             sent_.pop_front();
         }
         MRESULT result = s->call ? s->call() : deliverSent(s->hwnd, s->msg, s->mp1, s->mp2);
+        if (s->owned) {
+            delete s;
+            continue;
+        }
         {
             std::lock_guard lock(mutex_);
             s->result = result;

@@ -32,6 +32,9 @@ namespace pmx::win {
 class MessageQueue {
 public:
     MessageQueue(HAB hab, HMQ handle);
+    ~MessageQueue();
+    MessageQueue(const MessageQueue &) = delete;
+    MessageQueue &operator=(const MessageQueue &) = delete;
 
     HAB hab() const { return hab_; }
     HMQ handle() const { return handle_; }
@@ -48,6 +51,9 @@ public:
     // Runs call on the owner thread of this queue and returns its result; the caller waits as
     // in sendAndWait. Returns nullptr at once when the queue was destroyed.
     MRESULT callAndWait(std::function<MRESULT()> call, MessageQueue *senderQueue);
+    // Runs call on the owner thread of this queue in turn with what other threads send to it,
+    // before the posted messages, without waiting for it. Dropped when the queue was destroyed.
+    void callLater(std::function<void()> call);
     // Handles every message that other threads have sent to this queue (owner thread only).
     void processSent();
     // The queue's thread has destroyed it: senders no longer wait for it.
@@ -84,7 +90,10 @@ private:
         MRESULT result = nullptr;
         bool done = false;
         std::function<MRESULT()> call; // set: a call to run instead of a message
+        bool owned = false;            // callLater's: the queue deletes it once run
     };
+    // Deletes the callLater calls not run yet (under mutex_).
+    void dropOwnedLocked();
     struct Box {
         int left, top, right, bottom;
     };

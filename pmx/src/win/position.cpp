@@ -402,11 +402,15 @@ BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow)
 
 BOOL APIENTRY WinEnableWindowUpdate(HWND hwnd, BOOL fEnable)
 {
-    if (MRESULT r; onOwnerThread(hwnd, [=] { return MRFROMLONG(WinEnableWindowUpdate(hwnd, fEnable)); }, r))
-        return LONGFROMMR(r);
     Runtime &rt = Runtime::get();
     auto w = rt.find(hwnd);
     if (!w) return FALSE;
+    if (w->queue && w->thread != std::this_thread::get_id()) {
+        // Another thread (the switch worker around a desk change) does not wait for the owner:
+        // the owner makes the change before it takes its next posted message.
+        w->queue->callLater([hwnd, fEnable] { WinEnableWindowUpdate(hwnd, fEnable); });
+        return TRUE;
+    }
     // The window stays on the screen as it is; only later drawing is held back.
     bool visible = (w->style & WS_VISIBLE) != 0;
     if (static_cast<bool>(fEnable) == visible) return FALSE;
