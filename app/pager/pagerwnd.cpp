@@ -222,16 +222,6 @@ static VOID frameControls(VOID)
     }
 }
 
-/* One drawing serves every UM_REDRAW already waiting: the hooks post one
- * for each window that moves or is made, a dozen for a dialog opening. */
-static VOID dropWaitingRedraws(HWND hwnd)
-{
-    QMSG qmsg;
-
-    while (WinPeekMsg(hab, &qmsg, hwnd, UM_REDRAW, UM_REDRAW, PM_REMOVE))
-        ;
-}
-
 MRESULT EXPENTRY pagerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     switch (msg) {
@@ -277,7 +267,6 @@ MRESULT EXPENTRY pagerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         WinSendMsg(hwndFrame, WM_TRACKFRAME, MPFROMSHORT(TF_MOVE), 0);
         return 0;
     case UM_REDRAW:
-        dropWaitingRedraws(hwnd);
         redrawPager();
         return 0;
     case UM_FRAMECONTROLS:
