@@ -121,7 +121,7 @@ protected:
         return waitUntil([&] { return view->pixel(45, 85) == kCurrent; }, kWait);
     }
 
-    // Chooses the command of the pager's popup menu by its mnemonic.
+    // Chooses the command of the pager's popup menu by its mnemonic; 0 closes the menu with Esc.
     bool command(char mnemonic)
     {
         auto [x, y] = view->rootPoint(75, 20);
@@ -133,7 +133,10 @@ protected:
             return menu != 0;
         }, kWait);
         if (!menu) return false;
-        client.type(std::string(1, mnemonic));
+        if (mnemonic)
+            client.type(std::string(1, mnemonic));
+        else
+            client.key(XK_Escape);
         return waitUntil([&] { return !client.viewable(menu); }, kWait);
     }
 
@@ -168,7 +171,9 @@ protected:
             client.key(XK_Next, {XK_Alt_L});
         if (!client.waitForWindow("'P' Grabs Focus", kWait)) return false;
         if (!clickNamed("Alt") || !clickNamed("Shift") || !clickNamed("~OK")) return false;
-        return waitUntil([&] { return !client.viewable(book); }, kWait);
+        // The pager puts the settings into force once the notebook has gone; its popup menu
+        // opens (and is closed again) only after that.
+        return waitUntil([&] { return !client.viewable(book); }, kWait) && command(0);
     }
 
     void heldHotkeysAreNamedOnceAndOtherModifiersWork(const Case& c);
