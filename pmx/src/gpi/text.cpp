@@ -61,6 +61,18 @@ void drawGlyph(const Canvas &canvas, const Glyph &g, LONG penX, LONG baseline, c
         // Only the columns inside the clip.
         const int first = static_cast<int>(std::max<LONG>(0, c.xLeft - x0));
         const int last = static_cast<int>(std::min<LONG>(g.width, c.xRight - x0));
+        if (!style.halftone && (style.mix == FM_OVERPAINT || style.mix == FM_DEFAULT)) {
+            // Overpainting: full coverage sets the pixel, none leaves it, the rest blends.
+            uint32_t *line = &canvas.surface->px[static_cast<size_t>(canvas.surface->cy - 1 - y) *
+                                                 static_cast<size_t>(canvas.surface->cx)];
+            for (int col = first; col < last; ++col) {
+                const unsigned a = cov[col];
+                if (a == 0) continue;
+                if (a >= 255) line[x0 + col] = style.color & 0xFFFFFF;
+                else blendPixel(canvas, x0 + col, y, style.color, a, style.mix);
+            }
+            continue;
+        }
         for (int col = first; col < last; ++col) {
             unsigned a = cov[col];
             if (style.halftone) a /= 2;
