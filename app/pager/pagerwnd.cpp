@@ -24,7 +24,13 @@
 #define DETACHEDFRAMEFLAGS (FCF_SIZEBORDER | FCF_TASKLIST | FCF_ICON) /* 0x4808 */
 #define TRACKFLAGS (TF_MOVE | TF_SETPOINTERPOS | TF_STANDARD | TF_ALLINBOUNDARY) /* 0x00DF */
 
+/* The timer that looks again at what reports from other programs claimed:
+ * windows reported destroyed that still existed, and a lockup in force. */
+#define TID_REPORTS 1
+#define REPORTS_MS 100
+
 static HWND hwndPopupMenu;
+static HWND hwndLockupSeen;   /* the window that showed the lockup in force */
 static HWND detachedSysMenu;
 static HWND detachedTitleBar;
 static HWND detachedMinMax;
@@ -222,6 +228,70 @@ static VOID frameControls(VOID)
     }
 }
 
+/* The window that shows a screen lockup now: the topmost visible window of
+ * another program, when it covers the whole screen; NULLHANDLE if none. */
+static HWND lockupWindow(VOID)
+{
+    HENUM henum = WinBeginEnumWindows(HWND_DESKTOP);
+    HWND hwnd, found = NULLHANDLE;
+    SWP swp;
+
+    while ((hwnd = WinGetNextWindow(henum)) != NULLHANDLE) {
+        if (!WinIsWindowVisible(hwnd) || !isOtherProgramsWindow(hwnd))
+            continue;   /* the pager's own windows may float above it */
+        if (WinQueryWindowPos(hwnd, &swp) && swp.x <= 0 && swp.y <= 0 && swp.x + swp.cx >= screenCx &&
+            swp.y + swp.cy >= screenCy)
+            found = hwnd;
+        break;
+    }
+    WinEndEnumWindows(henum);
+    return found;
+}
+
+static VOID watchReports(VOID)
+{
+    WinStartTimer(hab, hwndClient, TID_REPORTS, REPORTS_MS);
+}
+
+/* UM_LOCKUP: anyone can post it, so the edge push pauses only while a
+ * lockup is seen in force, and goes on only once its window is gone. */
+static VOID lockupReported(LONG begun)
+{
+    if (begun != 0) {
+        if (hwndLockupSeen == NULLHANDLE)
+            hwndLockupSeen = lockupWindow();
+        if (hwndLockupSeen != NULLHANDLE) {
+            edgePaused = 1;
+            watchReports();
+        }
+        return;
+    }
+    if (hwndLockupSeen != NULLHANDLE && WinIsWindow(hab, hwndLockupSeen))
+        return;   /* the lockup ends with its window: checkReports sees it go */
+    hwndLockupSeen = NULLHANDLE;
+    edgePaused = 0;
+}
+
+/* TID_REPORTS: what the reports claimed, looked at again. */
+static VOID checkReports(VOID)
+{
+    BOOL dropped = FALSE;
+    BOOL more = checkReportedDestroyed(&dropped);
+
+    if (hwndLockupSeen != NULLHANDLE) {
+        if (WinIsWindow(hab, hwndLockupSeen))
+            more = TRUE;
+        else {
+            hwndLockupSeen = NULLHANDLE;
+            edgePaused = 0;
+        }
+    }
+    if (dropped)
+        WinPostMsg(hwndClient, UM_REDRAW, 0, 0);
+    if (!more)
+        WinStopTimer(hab, hwndClient, TID_REPORTS);
+}
+
 MRESULT EXPENTRY pagerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     switch (msg) {
@@ -273,16 +343,22 @@ MRESULT EXPENTRY pagerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         frameControls();
         return 0;
     case UM_LOCKUP:
-        edgePaused = (LONG)LONGFROMMP(mp1);
+        lockupReported((LONG)LONGFROMMP(mp1));
         return 0;
     case UM_WINDOWLIFE:
         /* Anyone can post this: only a real top-level window of another
-         * program is ever taken into the table. */
+         * program is ever taken into the table, and only a window that is
+         * gone leaves it. */
         if (LONGFROMMP(mp2) == 1 && isOtherProgramsWindow(HWNDFROMMP(mp1)))
             trackWindow(HWNDFROMMP(mp1));
-        else if (LONGFROMMP(mp2) == 2)
-            untrackWindow(HWNDFROMMP(mp1));
+        else if (LONGFROMMP(mp2) == 2 && windowReportedDestroyed(HWNDFROMMP(mp1)))
+            watchReports();
         WinPostMsg(hwndClient, UM_REDRAW, 0, 0);
+        return 0;
+    case WM_TIMER:
+        if (SHORT1FROMMP(mp1) != TID_REPORTS)
+            break;
+        checkReports();
         return 0;
     case UM_RESCAN:
         rescanWindows();

@@ -174,6 +174,59 @@ VOID untrackWindow(HWND hwnd)
     DosReleaseMutexSem(hmtxWindowList);
 }
 
+/* Windows reported destroyed that still existed when the report was read:
+ * anyone can post that report, and a true one comes while the window is
+ * being destroyed. Each is looked at again until it is gone, or has been
+ * found alive GOINGCHECKS times. Main thread only. */
+#define GOINGCHECKS 600
+static HWND goingWindows[MAX_WINDOWS];
+static USHORT goingChecks[MAX_WINDOWS];
+static USHORT goingCount;
+
+BOOL windowReportedDestroyed(HWND hwnd)
+{
+    USHORT i;
+
+    if (!WinIsWindow(hab, hwnd)) {
+        untrackWindow(hwnd);
+        return FALSE;
+    }
+    if (!isTracked(hwnd))
+        return FALSE;
+    for (i = 0; i < goingCount; i++)
+        if (goingWindows[i] == hwnd)
+            break;
+    if (i == goingCount) {
+        if (goingCount >= MAX_WINDOWS)
+            return TRUE;
+        goingWindows[goingCount++] = hwnd;
+    }
+    goingChecks[i] = GOINGCHECKS;
+    return TRUE;
+}
+
+BOOL checkReportedDestroyed(BOOL *pfDropped)
+{
+    USHORT i = 0;
+    BOOL gone;
+
+    while (i < goingCount) {
+        gone = !WinIsWindow(hab, goingWindows[i]);
+        if (gone) {
+            untrackWindow(goingWindows[i]);
+            *pfDropped = TRUE;
+        }
+        if (gone || --goingChecks[i] == 0) {
+            goingCount--;
+            goingWindows[i] = goingWindows[goingCount];
+            goingChecks[i] = goingChecks[goingCount];
+        } else {
+            i++;
+        }
+    }
+    return goingCount > 0;
+}
+
 VOID rescanWindows(VOID)
 {
     USHORT i;

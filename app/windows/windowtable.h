@@ -43,6 +43,17 @@ BOOL isTracked(HWND hwnd);
 /* Removes hwnd's entry, moving the last entry into its place. */
 VOID untrackWindow(HWND hwnd);
 
+/* A report that hwnd was destroyed: removes its entry when the window is
+ * gone. A window that still exists keeps its entry (anyone can post the
+ * report, and a true one comes while the window is being destroyed); TRUE
+ * then: checkReportedDestroyed is to look at it again. Main thread. */
+BOOL windowReportedDestroyed(HWND hwnd);
+
+/* Looks again at the windows reported destroyed while they existed: removes
+ * the entries of those now gone (and sets *pfDropped), forgets those found
+ * alive too often. TRUE while some are still to be looked at. Main thread. */
+BOOL checkReportedDestroyed(BOOL *pfDropped);
+
 /* Classifies again every entry of kind WK_RESCAN. */
 VOID rescanWindows(VOID);
 

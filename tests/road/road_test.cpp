@@ -389,6 +389,8 @@ TEST_F(Road, LockupPausesEdgePushAndHotkeys)
     // A hotkey during the lockup: if it acted, its command would reach the pager before the end
     // of the lockup and so before the edge push below, and the windows would end elsewhere.
     ASSERT_TRUE(client.key(XK_Right, kHotkey));
+    // Another program saying that the lockup has ended does not end it.
+    ASSERT_TRUE(WinPostMsg(clientWindow, UM_LOCKUP, MPFROMLONG(0), 0));
     client.movePointer(0, 300);
     // Ten times what a push takes: the pointer stays at the edge and no window moves.
     EXPECT_FALSE(waitUntil([&] { return pointerPosition(client).first != 0 || !at(alpha->frame, 0, 0, 0); },
@@ -402,6 +404,22 @@ TEST_F(Road, LockupPausesEdgePushAndHotkeys)
     ASSERT_TRUE(clickIn(sticky->frame));
     ASSERT_TRUE(client.key(XK_Right, kHotkey));
     expectOffset(0, 0);
+}
+
+// Reports that any program can post, sent by one that is not the hook library: live windows
+// said to be destroyed stay in the table and move with the view, and a lockup said to have
+// begun while none is in force does not pause the edge push.
+TEST_F(Road, ForgedReportsOfDestroyedWindowsAndOfALockupChangeNothing)
+{
+    client.movePointer(500, 300);
+    ASSERT_NO_FATAL_FAILURE(
+        start({"X-Start=2", "PanAtLeft=1", "EdgePush=5", "SleepTime=40", "RepositionMouse=1"}));
+    ASSERT_TRUE(waitUntil([&] { return view->pixel(75, 100) == kInView; })) << "view on the second column";
+    for (uint32_t w : movable())
+        ASSERT_TRUE(WinPostMsg(clientWindow, UM_WINDOWLIFE, MPFROMHWND(w), MPFROMLONG(2)));
+    ASSERT_TRUE(WinPostMsg(clientWindow, UM_LOCKUP, MPFROMLONG(1), 0));
+    client.movePointer(0, 300);
+    expectOffset(1024, 0);
 }
 
 // With SwitchToFocus the view follows the activation of a window on another desk: a PM frame, and
