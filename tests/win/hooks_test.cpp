@@ -299,3 +299,24 @@ TEST(SystemHooks, KilledPublishersLinesGoAndTheHookIsCalledOnce)
     ASSERT_TRUE(printed(sink, right)) << sink.process.stdoutText();
     EXPECT_EQ(count(sink.process.stdoutText(), left + "\n"), 1u) << sink.process.stdoutText();
 }
+
+// A publisher killed with SIGKILL is noticed at once by the programs that call its hook: with no
+// one changing the list, its line goes from it and its module from the programs that loaded it.
+TEST(SystemHooks, AKilledPublisherIsNoticedAtOnce)
+{
+    Probe sink = startProbe("gone sink", 700, 500);
+    Probe target = startProbe("gone target", 100, 300);
+    Client client;
+    Probe publisher{Process::start({programPath("pmwinprobe"), "gone publisher", "400", "100", "100", "80", "install",
+                                    std::to_string(sink.hwnd)})};
+    ASSERT_TRUE(waitUntil([&] { return publisher.process.stdoutText().find("ready") != std::string::npos; }))
+        << publisher.process.stderrText();
+    const std::string pid = " " + std::to_string(publisher.process.pid()) + " ";
+    ASSERT_TRUE(waitUntil([&] { return hookList(client).find(pid) != std::string::npos; }));
+    ASSERT_TRUE(waitUntil([&] { return mapsModule(target.process.pid(), "testhooks.so"); })) << "the hook is loaded";
+
+    publisher.process.kill(SIGKILL); // not reaped yet: it ends as a zombie
+    EXPECT_TRUE(waitUntil([&] { return hookList(client).find(pid) == std::string::npos; })) << hookList(client);
+    EXPECT_TRUE(waitUntil([&] { return !mapsModule(target.process.pid(), "testhooks.so"); }));
+    EXPECT_TRUE(waitUntil([&] { return !mapsModule(sink.process.pid(), "testhooks.so"); }));
+}

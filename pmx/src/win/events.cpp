@@ -75,6 +75,7 @@ void Runtime::onXEvent(const x11::Event &e)
     }
     auto w = find(e.window);
     if (!w) {
+        if (e.kind == EventKind::Destroy && hooks::publisherGone(e.window)) return;
         // A key that reaches us after the window it was sent to has gone (a tracking outline
         // that held the keyboard) still goes to the focus window, as PM routes keys when read.
         if ((e.kind == EventKind::KeyPress || e.kind == EventKind::KeyRelease) && input::focus()) {

@@ -88,8 +88,9 @@ bool liveOfThisUser(pid_t pid, uint64_t start)
     return stat(("/proc/" + std::to_string(pid)).c_str(), &st) == 0 && st.st_uid == geteuid();
 }
 
-// Whether the publisher's own registration, in the private directory, holds line.
-bool registered(const std::string &dir, const Entry &e, const std::string &line)
+// Whether the publisher's own registration, in the private directory, holds line; anchor
+// is set to the window it names.
+bool registered(const std::string &dir, const Entry &e, const std::string &line, uint32_t &anchor)
 {
     const int fd = open(registrationPath(dir, e.pid, e.start).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
@@ -102,9 +103,14 @@ bool registered(const std::string &dir, const Entry &e, const std::string &line)
     }
     close(fd);
     std::istringstream lines(text);
-    for (std::string l; std::getline(lines, l);)
-        if (l == line) return true;
-    return false;
+    bool found = false;
+    for (std::string l; std::getline(lines, l);) {
+        std::string_view rest = l;
+        uint32_t window = 0;
+        if (word(rest) == "anchor" && number(rest, window)) anchor = window;
+        if (l == line) found = true;
+    }
+    return found;
 }
 
 bool safeModule(const std::string &path)
@@ -127,7 +133,7 @@ bool writeRegistration(const std::string &dir, const std::vector<std::string> &l
     unlink(temp.c_str());
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    std::string text;
+    std::string text = "anchor " + std::to_string(Runtime::get().objectHolder()) + "\n";
     for (const std::string &l : lines) text += l + "\n";
     const bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     close(fd);
@@ -210,8 +216,10 @@ std::optional<uint64_t> processStart(pid_t pid)
     if (paren == std::string::npos) return std::nullopt;
     std::istringstream fields(stat.substr(paren + 1));
     std::string field;
-    for (int i = 3; i <= 22; ++i)
+    for (int i = 3; i <= 22; ++i) {
         if (!(fields >> field)) return std::nullopt;
+        if (i == 3 && (field == "Z" || field == "X")) return std::nullopt; // ended, not yet reaped
+    }
     uint64_t start = 0;
     if (!number(std::string_view(field), start)) return std::nullopt;
     return start;
@@ -259,7 +267,8 @@ std::vector<Entry> trusted()
     if (changed) writeList(list);
     for (const std::string &l : list) {
         auto e = parse(l);
-        if (!e || !liveOfThisUser(e->pid, e->start) || !registered(*dir, *e, l) || !safeModule(e->module)) continue;
+        if (!e || !liveOfThisUser(e->pid, e->start) || !registered(*dir, *e, l, e->anchor) || !safeModule(e->module))
+            continue;
         const bool seen = std::any_of(out.begin(), out.end(), [&](const Entry &o) {
             return o.kind == e->kind && o.entry == e->entry && o.module == e->module;
         });

@@ -10,7 +10,11 @@
 // there), the publisher still runs, and the module is safe to load (a regular
 // file of this user or root that no one else may write). The lines of a
 // publisher that has gone, and lines that are not lines of this form at all,
-// are taken off the list by the next process that reads it. Changes of the
+// are taken off the list by the next process that reads it. The registration
+// also names the publisher's anchor ("anchor <window>"): a window of its that
+// the server destroys when its connection ends, so that the processes that
+// call its hooks notice at once when it has gone (killed, say) and take its
+// lines off. Changes of the
 // list are serialised between the processes of this user by a lock file.
 #pragma once
 
@@ -32,6 +36,7 @@ struct Entry {
     uint64_t start = 0;
     std::string entry;
     std::string module;
+    uint32_t anchor = 0; // the publisher's anchor window; 0 when its registration names none
 };
 
 // Parses one line strictly; nullopt for anything that is not a line of the form above.
@@ -41,7 +46,8 @@ std::optional<Entry> parse(std::string_view line);
 // proc does not lie in a module with a name.
 std::string lineFor(LONG kind, PFN proc);
 
-// The start time of a process (clock ticks after boot), nullopt when it does not run.
+// The start time of a process (clock ticks after boot), nullopt when it does not run (a
+// process that has ended and is not yet reaped does not run).
 std::optional<uint64_t> processStart(pid_t pid);
 
 // Replaces this process's published lines by lines: registers them, then changes the list.

@@ -6,7 +6,9 @@
 // DosLoadModule (which maps its shared data segment) and calls the entry. Only
 // the published hooks that the list trusts are loaded, and a hook is called
 // once however often it is published: an entry already in the table (installed
-// here, or loaded for another line) is not taken again. Queue hooks are called
+// here, or loaded for another line) is not taken again. The end of a publisher's
+// anchor window (its connection to the display gone) has the list read again
+// at once. Queue hooks are called
 // before system hooks; within each, the most recent first.
 #include <os2.h>
 
@@ -136,8 +138,22 @@ void refreshSystemHooks()
             DosFreeModule(hmod);
             continue;
         }
-        insert(r, Hook{e.kind, proc, NULLHANDLE, hmod, true, true, key});
+        insert(r, Hook{e.kind, proc, NULLHANDLE, hmod, true, true, key, e.anchor});
+        if (e.anchor) Runtime::get().display().watchDestroy(e.anchor);
     }
+}
+
+bool publisherGone(uint32_t window)
+{
+    if (!window) return false;
+    auto &r = registry();
+    {
+        std::lock_guard lock(r.mutex);
+        if (std::none_of(r.list.begin(), r.list.end(), [&](const Hook &h) { return h.loaded && h.anchor == window; }))
+            return false;
+    }
+    refreshSystemHooks();
+    return true;
 }
 
 } // namespace pmx::win::hooks

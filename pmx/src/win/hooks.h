@@ -21,6 +21,7 @@ struct Hook {
     bool system;     // system-wide
     bool loaded;     // loaded here from the published list (not installed by this process)
     std::string key; // installed here: its published line; loaded: "kind entry module"
+    uint32_t anchor = 0; // loaded: the publisher's anchor window (hooklist.h)
 };
 
 // The hooks of this process.
@@ -38,6 +39,10 @@ void sendMsg(HAB hab, SMHSTRUCT *smh, BOOL interTask);
 void lockup(HAB hab, HWND lockupFrame);
 // Loads or drops the system-wide hooks after the published list changed.
 void refreshSystemHooks();
+// A window has been destroyed: when it was the anchor of a publisher whose hooks this process
+// loaded, the published list is read again (which takes a gone publisher's lines off and drops
+// its hooks here) and true is returned.
+bool publisherGone(uint32_t window);
 // Whether this process installed a system-wide hook (and so calls hooks for foreign programs).
 bool installsSystemHooks();
 

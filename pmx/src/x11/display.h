@@ -100,6 +100,9 @@ public:
     // Windows. Coordinates are X's: relative to the parent's top-left corner.
     uint32_t createWindow(uint32_t parent, int x, int y, int width, int height, bool overrideRedirect);
     void destroyWindow(uint32_t window);
+    // Asks for the DestroyNotify of a window of another client: its end tells that the client's
+    // connection to the display has ended (the server destroys its windows then).
+    void watchDestroy(uint32_t window);
     // Gives the window an empty input shape: the pointer acts on whatever is beneath it, as if
     // it were only drawn on the screen. Without the SHAPE extension (1.1) nothing changes.
     void passPointerThrough(uint32_t window);

@@ -62,6 +62,12 @@ void Display::destroyWindow(uint32_t window)
     xcb_destroy_window(conn_, window);
 }
 
+void Display::watchDestroy(uint32_t window)
+{
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(conn_, window, XCB_CW_EVENT_MASK, &mask);
+}
+
 void Display::passPointerThrough(uint32_t window)
 {
     if (!hasInputShapes()) return;
