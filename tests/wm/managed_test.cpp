@@ -376,6 +376,14 @@ TEST_F(Managed, AProgramBeginsAMoveOrASizeOfItsFrame)
     auto f = client.geometry(frame);
     ASSERT_TRUE(f);
     ask(8, f->x + 60, f->y + 60);
+    // Once a request sent after it is done, the manager has dealt with it.
+    const uint32_t wider[2] = {static_cast<uint32_t>(client.geometry(w)->width + 10),
+                               static_cast<uint32_t>(client.geometry(w)->height)};
+    xcb_configure_window(c, w, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, wider);
+    xcb_flush(c);
+    ASSERT_TRUE(waitUntil([&] { return client.geometry(w)->width == static_cast<int>(wider[0]); }, kWait));
+    f = client.geometry(frame);
+    ASSERT_TRUE(f);
     const int tx = f->x + f->width / 2, ty = f->y + 10;
     client.movePointer(tx, ty);
     client.buttonDown(1);

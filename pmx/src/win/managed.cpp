@@ -179,26 +179,26 @@ void raiseTransients(State &s, uint32_t owner, int depth = 0)
 }
 
 // Frames of programs in _NET_WM_STATE_ABOVE stay above the ordinary windows (PM frames, those
-// with a window-list entry, every X program's): raised again when one of those came over them.
-// Menus and other windows without an entry may still open above them.
-void keepAbove(State &s)
+// with a window-list entry, every X program's): when one of those was raised or shown, the
+// frames kept above are raised again. Menus and other windows without an entry may still open
+// above them.
+void keepAbove(State &s, uint32_t restacked)
 {
-    auto &cache = Runtime::get().display().topLevels();
-    std::vector<HWND> above; // bottom first
-    bool covered = false, seenOrdinary = false;
-    for (uint32_t id : cache.idsTopFirst([](const x11::TopLevelInfo &t) { return t.mapped; })) {
-        Client *c = byFrame(s, id);
-        if (c && c->above) {
-            above.insert(above.begin(), c->frame);
-            covered = covered || seenOrdinary;
-            continue;
-        }
-        bool ordinary = false;
-        cache.read(id, [&](const x11::TopLevelInfo &t) { ordinary = t.hasSwitchEntry || t.pmClass == "#1"; });
-        if (c || ordinary) seenOrdinary = true;
-    }
-    if (!covered) return;
-    for (HWND frame : above) WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+    Runtime &rt = Runtime::get();
+    bool ordinary = byFrame(s, restacked) != nullptr;
+    if (!ordinary && !rt.display().topLevels().read(restacked, [&](const x11::TopLevelInfo &t) {
+            ordinary = t.hasSwitchEntry || t.pmClass == "#1";
+        }))
+        return;
+    // The cache may not have read the class of a window made a moment ago: ask the server.
+    if (!ordinary)
+        ordinary = rt.display().getString(restacked, rt.display().atoms().PMX_CLASS).value_or(std::string()) == "#1";
+    if (!ordinary) return;
+    // In their own order, the lowest first.
+    auto tops = rt.display().topLevels().idsTopFirst();
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+        if (Client *c = byFrame(s, *it); c && c->above && *it != restacked)
+            WinSetWindowPos(c->frame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
 }
 
 void setAbove(State &s, Client &c, bool on)
@@ -639,7 +639,7 @@ void handle(const QMSG &q)
         message(*s, *e);
         return;
     case K::Restacked:
-        keepAbove(*s);
+        keepAbove(*s, e->window);
         return;
     case K::Replaced: {
         std::vector<uint32_t> all;

@@ -306,10 +306,13 @@ bool Manager::filter(const void *event)
         bool restackedBelowAbove = false;
         {
             std::lock_guard lock(mutex_);
-            // A move keeps the sibling a window lies on; a change of it is a restack.
+            // A move keeps the sibling a window lies on; a change of it is a restack. The
+            // window that lay on this one lies elsewhere then: its next restack may bring it back
+            // onto this one, which must count as a change too.
             auto [seen, fresh] = below_.try_emplace(n->window, n->above_sibling);
             const bool restacked = fresh || seen->second != n->above_sibling;
             seen->second = n->above_sibling;
+            if (restacked) std::erase_if(below_, [&](const auto &kv) { return kv.second == n->window; });
             restackedBelowAbove = restacked && !above_.empty() && !above_.count(n->window);
         }
         if (restackedBelowAbove) tell(ManagerEvent::Kind::Restacked, n->window);
@@ -404,7 +407,6 @@ bool Manager::filter(const void *event)
         for (int i = 0; i < 5; ++i) e.data[i] = m->data.data32[i];
         if (t == a_.NET_WM_MOVERESIZE) {
             // A move or size the program begins (its own title bar): where the pointer was pressed.
-            e.pointer = true;
             e.x = static_cast<int32_t>(e.data[0]);
             e.y = static_cast<int32_t>(e.data[1]);
         }

@@ -45,8 +45,8 @@ struct ManagerEvent {
     Kind kind = Kind::Map;
     uint32_t window = 0;
     bool existing = false; // Map: the window was on the display before the manager started
-    bool pointer = false;  // Message: x, y are the root point of the pointer it is about
-    // Configure: the fields the client set (X value mask) and their values.
+    // Configure: the fields the client set (X value mask) and their values. Message
+    // _NET_WM_MOVERESIZE: x, y are the root point where the pointer was pressed.
     uint16_t mask = 0;
     int x = 0, y = 0, width = 0, height = 0;
     uint32_t sibling = 0;
