@@ -274,22 +274,22 @@ TEST_F(PagerOverFrames, TheWindowTableHoldsEveryXProgramWithItsTitleAndClass)
     }, kWait));
     auto lg = client.geometry(list);
     ASSERT_TRUE(lg);
-    client.click(lg->x + 30, lg->y + 8);
     std::set<std::pair<std::string, std::string>> wanted, shown;
     for (size_t i = 0; i < programs.size(); ++i) {
         auto r = pmRect(client, programs[i].frame);
         ASSERT_TRUE(r);
         wanted.emplace(kPrograms[i].cls, "(" + std::to_string(r->x) + ", " + std::to_string(r->y) + ")");
     }
-    // The lines are in the table's order, topmost first, one for each window but the pager's own.
-    std::string last;
-    for (USHORT line = 0; line + 1 < windowCount && !std::includes(shown.begin(), shown.end(), wanted.begin(), wanted.end());
-         ++line) {
-        ASSERT_TRUE(waitUntil([&] { return !client.name(pos).empty() && client.name(pos) != last; }, kWait))
-            << "line " << line;
-        last = client.name(pos);
-        shown.emplace(client.name(cls), last);
-        ASSERT_TRUE(client.key(XK_Down));
+    // The lines are in the table's order, topmost first, one for each window but the pager's own;
+    // each is selected with a click, as many as the list shows.
+    std::pair<std::string, std::string> last;
+    for (int line = 0; line + 1 < windowCount && 8 + 16 * line < lg->height; ++line) {
+        client.click(lg->x + 30, lg->y + 8 + 16 * line);
+        ASSERT_TRUE(waitUntil([&] {
+            return !client.name(pos).empty() && std::make_pair(client.name(cls), client.name(pos)) != last;
+        }, kWait)) << "line " << line;
+        last = {client.name(cls), client.name(pos)};
+        shown.insert(last);
     }
     for (const auto& w : wanted) EXPECT_EQ(shown.count(w), 1u) << w.first << " at " << w.second;
     ASSERT_TRUE(client.key(XK_Escape));
