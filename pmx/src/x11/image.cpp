@@ -28,9 +28,10 @@ namespace {
 
 // Below this many bytes an ordinary request costs less than the round trip before reuse.
 constexpr size_t kShmThreshold = 16 * 1024;
-// The segment's size when no single put needs more: room for a dialog's controls painted
-// one after another (measured: a settings notebook of eight pages puts about 2 MB).
-constexpr size_t kShmRing = 4 << 20;
+// The segment's size when no single put needs more. A settings notebook opening puts about
+// 2 MB, so it waits for the server twice instead of at each of its dozen puts; a larger ring
+// saves little more and stays resident (measured: 4 MB cost the pager 2 MB of memory).
+constexpr size_t kShmRing = 1 << 20;
 
 } // namespace
 
