@@ -97,6 +97,7 @@ protected:
     pager_test::XProgram term;
     std::optional<PagerProgram> pager;
     std::optional<PagerView> view;
+    uint32_t pagerClient = 0;
 
     void start(const Case& c)
     {
@@ -117,6 +118,7 @@ protected:
             return found != 0;
         }, kWait);
         if (!found) return false;
+        pagerClient = found;
         view.emplace(client, found);
         return waitUntil([&] { return view->pixel(45, 85) == kCurrent; }, kWait);
     }
@@ -199,6 +201,35 @@ void Paging::heldHotkeysAreNamedOnceAndOtherModifiersWork(const Case& c)
 
     // Read again with the same modifiers: nothing is said a second time.
     ASSERT_TRUE(command('l'));
+    if (*c.heldKeys && !c.clamps) {
+        // A held hotkey typed into the xterm is the manager's alone: it changes its own
+        // workspace, and the pager's desk stays. The hotkey that follows, one the manager does
+        // not hold, is the pager's: one desk down from the start, and back up.
+        auto desktop = [&] {
+            auto v = client.propertyCardinals(client.root(), "_NET_CURRENT_DESKTOP");
+            return v.empty() ? -1 : static_cast<int>(v[0]);
+        };
+        client.click(termBefore->x + termBefore->width / 2, termBefore->y + termBefore->height / 2);
+        ASSERT_TRUE(waitUntil([&] { return pager_test::focusIn(client, term.window); }, kWait));
+        ASSERT_TRUE(client.key(XK_Right, {XK_Control_L, XK_Alt_L}));
+        ASSERT_TRUE(waitUntil([&] { return desktop() == 1; }, kWait)) << "the manager did not get its key";
+        // Back on the manager's first workspace, where the pager and the xterm show.
+        ASSERT_EQ(run({"wmctrl", "-s", "0"}), 0);
+        ASSERT_TRUE(waitUntil([&] {
+            return desktop() == 0 && client.viewable(pagerClient) && client.viewable(term.window);
+        }, kWait));
+        ASSERT_TRUE(client.key(XK_Down, {XK_Control_L, XK_Alt_L}));
+        EXPECT_TRUE(waitUntil([&] { return view->pixel(45, 45) == kCurrent && view->pixel(95, 45) == kDesk; }, kWait))
+            << "the pager acted on the manager's key";
+        ASSERT_TRUE(client.key(XK_Up, {XK_Control_L, XK_Alt_L}));
+        ASSERT_TRUE(waitUntil([&] {
+            auto g = client.geometry(term.window);
+            return view->pixel(45, 85) == kCurrent && g && g->x == termBefore->x && g->y == termBefore->y;
+        }, kWait));
+        // The pager active again, as through a task bar, for its menu's keys.
+        ASSERT_EQ(run({"wmctrl", "-a", "Zevrindo"}), 0);
+        ASSERT_TRUE(waitUntil([&] { return pager_test::focusIn(client, topLevelOf(client, pagerClient)); }, kWait));
+    }
     // Ctrl+Shift is free in the manager's default bindings.
     ASSERT_TRUE(modifiersInNotebook());
     // Typed into the xterm, as a user works.
@@ -230,7 +261,9 @@ void Paging::heldHotkeysAreNamedOnceAndOtherModifiersWork(const Case& c)
         EXPECT_EQ(termAfter->x, termBefore->x);
         EXPECT_EQ(termAfter->y, termBefore->y);
     } else {
-        EXPECT_TRUE(waitUntil([&] { return view->pixel(95, 85) == kCurrent && view->pixel(45, 85) == kDesk; }, kWait))
+        EXPECT_TRUE(waitUntil([&] {
+            return view->pixel(95, 85) == kCurrent && view->pixel(45, 85) == kDesk && view->pixel(145, 85) == kDesk;
+        }, kWait))
             << "the hotkey did not change the desk";
     }
     // No box came again, and none about paging where the manager lets windows go.

@@ -87,6 +87,28 @@ bool isPmWindow(Runtime &rt, HWND window)
     return isOwnWindow(rt, window) || hasCardinals(rt, window, rt.display().atoms().PMX_INFO, &Caller::pmWindows);
 }
 
+// Whether another client (a window manager's key binding) holds the key of keycode with the
+// modifiers state for itself: its grab takes the keystroke, which then reaches no window, and
+// a PM program's hooks would not see it either. Asked again after a while, as the manager may
+// change its bindings.
+bool heldElsewhere(Runtime &rt, uint16_t state, uint8_t keycode)
+{
+    constexpr auto kFresh = std::chrono::seconds(5);
+    Caller &c = rt.foreignCaller();
+    const uint32_t key = static_cast<uint32_t>(state) << 8 | keycode;
+    const auto now = std::chrono::steady_clock::now();
+    {
+        std::lock_guard lock(c.known);
+        if (auto it = c.heldKeys.find(key); it != c.heldKeys.end() && now - it->second.second < kFresh)
+            return it->second.first;
+    }
+    const bool held = rt.display().keyHeldElsewhere(state, keycode);
+    std::lock_guard lock(c.known);
+    if (c.heldKeys.size() > 1024) c.heldKeys.clear();
+    c.heldKeys[key] = {held, now};
+    return held;
+}
+
 HWND foreignFocus(Runtime &rt)
 {
     HWND top = 0;
@@ -177,6 +199,10 @@ void observe(const x11::Event &e)
             std::lock_guard lock(c.known);
             state = c.modifiers;
         }
+        // A combination with a modifier that another client holds went to that client alone.
+        if (state && e.kind == EventKind::RawKeyPress && !x11::modifierMask(sym) &&
+            heldElsewhere(rt, state, e.keycode))
+            return;
         x11::PmKey key = rt.display().keymap().translate(e.keycode, state);
         USHORT fs = key.flags;
         if (e.kind == EventKind::RawKeyRelease) fs |= KC_KEYUP;

@@ -13,6 +13,7 @@
 
 #include "x11/events.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -55,6 +56,9 @@ public:
     std::map<HWND, bool> holdsXProgram;
     // Windows known to be PM windows of some process (true) or not (false).
     std::map<HWND, bool> pmWindows;
+    // Key combinations (X modifiers << 8 | keycode) found held by another client's passive
+    // grab (true) or free (false), and when that was asked.
+    std::map<uint32_t, std::pair<bool, std::chrono::steady_clock::time_point>> heldKeys;
 
 private:
     void run();
