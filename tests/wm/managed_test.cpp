@@ -459,9 +459,10 @@ TEST_F(Managed, CloseAsksBeforeItEndsAProgramThatCannotBeAsked)
         << "Yes did not end the program";
 }
 
-// _NET_WM_STATE as wmctrl -b changes it: fullscreen gives the program the whole screen and
-// back exactly where it was; above keeps its frame over programs activated or shown after it.
-TEST_F(Managed, FullscreenAndAboveAsWmctrlAsksForThem)
+// _NET_WM_STATE as wmctrl -b changes it: fullscreen gives the program the whole screen,
+// maximized its frame, and back exactly where it was; above keeps its frame over programs
+// activated or shown after it.
+TEST_F(Managed, FullscreenMaximizedAndAboveAsWmctrlAsksForThem)
 {
     XProgram clock = startX(client, {"xclock", "-geometry", "160x160+200+150"}, "XClock");
     XProgram term = startX(client, {"xterm", "-T", "other", "-geometry", "40x10+150+100"}, "XTerm");
@@ -472,20 +473,41 @@ TEST_F(Managed, FullscreenAndAboveAsWmctrlAsksForThem)
         auto st = client.propertyCardinals(clock.window, "_NET_WM_STATE");
         return std::find(st.begin(), st.end(), atom) != st.end();
     };
+    // Fullscreen: the client covers the screen; maximized: the frame does (its border beyond the
+    // edges, as PM maximizes). Both come back exactly.
+    struct Case {
+        const char* states;
+        std::vector<uint32_t> atoms;
+        bool clientCovers;
+    };
+    const Case cases[] = {
+        {"fullscreen", {fullscreen}, true},
+        {"maximized_vert,maximized_horz",
+         {client.atom("_NET_WM_STATE_MAXIMIZED_VERT"), client.atom("_NET_WM_STATE_MAXIMIZED_HORZ")}, false},
+    };
     auto before = client.geometry(clock.window);
     ASSERT_TRUE(before);
-    ASSERT_EQ(run({"wmctrl", "-i", "-r", hex(clock.window), "-b", "add,fullscreen"}), 0);
-    EXPECT_TRUE(waitUntil([&] {
-        auto g = client.geometry(clock.window);
-        return g && g->x == 0 && g->y == 0 && g->width == 1024 && g->height == 768 && inState(fullscreen);
-    }, kWait));
-    EXPECT_TRUE(above(client, clock.frame, term.frame));
-    ASSERT_EQ(run({"wmctrl", "-i", "-r", hex(clock.window), "-b", "remove,fullscreen"}), 0);
-    EXPECT_TRUE(waitUntil([&] {
-        auto g = client.geometry(clock.window);
-        return g && g->x == before->x && g->y == before->y && g->width == before->width &&
-               g->height == before->height && !inState(fullscreen);
-    }, kWait));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.states);
+        ASSERT_EQ(run({"wmctrl", "-i", "-r", hex(clock.window), "-b", std::string("add,") + k.states}), 0);
+        EXPECT_TRUE(waitUntil([&] {
+            auto g = client.geometry(k.clientCovers ? clock.window : clock.frame);
+            bool all = true;
+            for (uint32_t a : k.atoms) all = all && inState(a);
+            return g && all && (k.clientCovers ? g->x == 0 && g->y == 0 && g->width == 1024 && g->height == 768
+                                               : g->x <= 0 && g->y <= 0 && g->x + g->width >= 1024 &&
+                                                     g->y + g->height >= 768);
+        }, kWait));
+        EXPECT_TRUE(above(client, clock.frame, term.frame));
+        ASSERT_EQ(run({"wmctrl", "-i", "-r", hex(clock.window), "-b", std::string("remove,") + k.states}), 0);
+        EXPECT_TRUE(waitUntil([&] {
+            auto g = client.geometry(clock.window);
+            bool none = true;
+            for (uint32_t a : k.atoms) none = none && !inState(a);
+            return g && none && g->x == before->x && g->y == before->y && g->width == before->width &&
+                   g->height == before->height;
+        }, kWait));
+    }
 
     ASSERT_EQ(run({"wmctrl", "-i", "-r", hex(clock.window), "-b", "add,above"}), 0);
     EXPECT_TRUE(waitUntil([&] { return inState(aboveAtom); }, kWait));
