@@ -20,13 +20,16 @@ struct ManagerTraits {
     bool movesOffScreen;
     // Whether it takes the WM_S0 selection (ICCCM 2.8) once it manages the screen.
     bool ownsWmS0;
+    // Whether it takes _NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER only as a window is mapped
+    // (fvwm3 turns down the EWMH client messages for them).
+    bool skipStatesAtMapOnly;
 };
 
 inline constexpr ManagerTraits kManagers[] = {
-    {"openbox", false, true},
-    {"fluxbox", true, false},
-    {"i3", false, true},
-    {"fvwm3", true, true},
+    {"openbox", false, true, false},
+    {"fluxbox", true, false, false},
+    {"i3", false, true, false},
+    {"fvwm3", true, true, true},
 };
 
 inline const ManagerTraits& traitsOf(const std::string& name)

@@ -81,14 +81,11 @@ TEST_F(Beside, PmFramesHaveOneTitleBarStartWhereTheyAskedAndDesktopIsTheDesktop)
         return g && g->x == 300 && g->pmY() == 200 && sameRect(g, frameRect(client, sample.window));
     }, kWait)) << "window " << describe(client.geometry(sample.window)) << ", frame "
                << describe(frameRect(client, sample.window)) << "\n" << manager->report();
-    // The desktop stays below the programs. (i3 does not keep desktop windows below its floating
-    // ones: not yet done there.) Both top-levels are looked up each time: a manager may still be
-    // reparenting either window into a frame of its own.
-    if (std::string(WM_UNDER_TEST) != "i3") {
-        EXPECT_TRUE(waitUntil([&] {
-            return above(client, topLevelOf(client, sample.window), topLevelOf(client, desktop.window));
-        }, kWait));
-    }
+    // The desktop stays below the programs. Both top-levels are looked up each time: a manager
+    // may still be reparenting either window into a frame of its own.
+    EXPECT_TRUE(waitUntil([&] {
+        return above(client, topLevelOf(client, sample.window), topLevelOf(client, desktop.window));
+    }, kWait));
 }
 
 // This test process as a PM program, asking pmx what a pager asks.
@@ -253,7 +250,8 @@ protected:
 
 TEST_F(PagerBeside, HotkeysPageEveryProgramByOneScreenAndBack)
 {
-    // The desktop at the bottom of them all.
+    // The desktop at the bottom of them all. (i3 raises a floating window that the pointer enters,
+    // "Desktop" too: not yet kept at the bottom there.)
     if (std::string(WM_UNDER_TEST) != "i3")
         for (uint32_t w : movable)
             EXPECT_TRUE(waitUntil([&] { return above(client, topLevelOf(client, w), topLevelOf(client, desktop.window)); },
@@ -265,6 +263,34 @@ TEST_F(PagerBeside, HotkeysPageEveryProgramByOneScreenAndBack)
     expectPaged(-screen, 0, "Ctrl+Alt+Right");
     ASSERT_TRUE(client.key(XK_Left, {XK_Control_L, XK_Alt_L}));
     expectPaged(0, 0, "Ctrl+Alt+Left");
+}
+
+TEST_F(PagerBeside, ThePagerIsOnEveryWorkspaceAndInNoTaskBar)
+{
+    // Each state the manager knows (its _NET_SUPPORTED) it keeps for the pager's frame. (The
+    // frame is shown before the pager installs its hooks, which is when pmx learns that it is
+    // a pager's: fvwm3 takes the skip states only at the map.)
+    const std::vector<uint32_t> supported = client.propertyCardinals(client.root(), "_NET_SUPPORTED");
+    auto knows = [&](const char* atom) {
+        return std::find(supported.begin(), supported.end(), client.atom(atom)) != supported.end();
+    };
+    for (const char* state : {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+        if (!knows(state) || (manager->traits().skipStatesAtMapOnly && std::string(state) != "_NET_WM_STATE_STICKY"))
+            continue;
+        EXPECT_TRUE(waitUntil([&] {
+            auto states = client.propertyCardinals(pagerFrame, "_NET_WM_STATE");
+            return std::find(states.begin(), states.end(), client.atom(state)) != states.end();
+        }, kWait)) << state;
+    }
+    if (knows("_NET_WM_DESKTOP"))
+        EXPECT_TRUE(waitUntil([&] {
+            return client.propertyCardinals(pagerFrame, "_NET_WM_DESKTOP") == std::vector<uint32_t>{0xFFFFFFFF};
+        }, kWait));
+    // The programs it pages stay where the manager has them.
+    for (uint32_t w : movable) {
+        auto states = client.propertyCardinals(w, "_NET_WM_STATE");
+        EXPECT_EQ(std::count(states.begin(), states.end(), client.atom("_NET_WM_STATE_STICKY")), 0) << client.name(w);
+    }
 }
 
 TEST_F(PagerBeside, ClickJumpDragRecoverAndQuitBringEveryWindowBack)

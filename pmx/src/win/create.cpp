@@ -2,6 +2,7 @@
 #include <os2.h>
 
 #include "win/dispatch.h"
+#include "win/hooks.h"
 #include "win/input.h"
 #include "win/ops.h"
 #include "win/runtime.h"
@@ -49,6 +50,21 @@ void publishSwitchEntry(const Window &w)
     rt.display().setString(w.hwnd, rt.display().atoms().PMX_SWITCH,
                            std::to_string(w.switchVisibility) + " " + std::to_string(w.switchJump) + " " +
                                w.switchTitle);
+}
+
+void keepAsPagersOwn(const Window &w)
+{
+    Runtime &rt = Runtime::get();
+    if (!rt.isDesktop(w.parent) || w.internal) return;
+    pmx::x11::keepAsPagersOwn(rt.display(), w.hwnd, (w.style & WS_VISIBLE) != 0);
+}
+
+void keepAllAsPagersOwn()
+{
+    Runtime &rt = Runtime::get();
+    for (HWND h : rt.display().keptTopLevels().idsTopFirst())
+        if (auto w = rt.find(h)) keepAsPagersOwn(*w);
+    rt.display().flush();
 }
 
 void publishPlacement(const Window &w)
@@ -233,6 +249,7 @@ HWND APIENTRY WinCreateWindow(HWND hwndParent, PSZ pszClass, PSZ pszName, ULONG 
         if (!cls.empty()) cls[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(cls[0])));
         rt.display().setWmClass(w->hwnd, program, cls);
         pmx::x11::askNoDecoration(rt.display(), w->hwnd);
+        if (hooks::installsSystemHooks()) keepAsPagersOwn(*w);
     }
     publishInfo(*w);
     rt.add(w);

@@ -14,6 +14,7 @@
 
 #include "win/hooklist.h"
 #include "win/hooks.h"
+#include "win/ops.h"
 #include "win/runtime.h"
 
 #include <unistd.h>
@@ -169,6 +170,7 @@ BOOL APIENTRY WinSetHook(HAB, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE hmod)
     std::string key = system ? pmx::win::hooklist::lineFor(iHook, pfnHook) : std::string();
     if (system && key.empty()) return FALSE; // a system hook must live in a module
     auto &r = registry();
+    const bool firstSystemHook = system && !installsSystemHooks();
     {
         std::lock_guard lock(r.mutex);
         // A hook loaded for another process's line that this process now installs itself.
@@ -183,6 +185,7 @@ BOOL APIENTRY WinSetHook(HAB, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE hmod)
             return FALSE;
         }
     }
+    if (firstSystemHook) pmx::win::keepAllAsPagersOwn();
     return TRUE;
 }
 

@@ -25,6 +25,11 @@ void setWindowTextRecord(Window &w, const std::string &text);
 void publishInfo(const Window &w);
 // Gives a top-level window's place to a window manager (WM_NORMAL_HINTS) before it is shown.
 void publishPlacement(const Window &w);
+// The top-level windows of a process that installs system hooks (a pager) are its own: on every
+// workspace of another window manager and in none of its task bars; all of them, when it starts
+// to install them, and each created after.
+void keepAsPagersOwn(const Window &w);
+void keepAllAsPagersOwn();
 // Publishes the switch entry of a frame, or removes it.
 void publishSwitchEntry(const Window &w);
 

@@ -48,4 +48,22 @@ void setOnAllDesktops(Display &display, uint32_t window)
                         XCB_ATOM_CARDINAL, 32, 1, &all);
 }
 
+void keepAsPagersOwn(Display &display, uint32_t window, bool mapped)
+{
+    const uint32_t sticky = display.atom("_NET_WM_STATE_STICKY");
+    const uint32_t skipTaskbar = display.atom("_NET_WM_STATE_SKIP_TASKBAR");
+    const uint32_t skipPager = display.atom("_NET_WM_STATE_SKIP_PAGER");
+    // A window shown a moment ago may not be managed yet: it has the properties too.
+    setInitialStates(display, window, {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
+    setOnAllDesktops(display, window);
+    if (!mapped) return;
+    constexpr uint32_t kAdd = 1, kPager = 2;
+    const uint32_t first[5] = {kAdd, sticky, skipTaskbar, kPager, 0};
+    const uint32_t second[5] = {kAdd, skipPager, 0, kPager, 0};
+    display.sendRootRequest(window, display.atoms().NET_WM_STATE, first);
+    display.sendRootRequest(window, display.atoms().NET_WM_STATE, second);
+    const uint32_t everywhere[5] = {0xFFFFFFFF, kPager, 0, 0, 0};
+    display.sendRootRequest(window, display.atom("_NET_WM_DESKTOP"), everywhere);
+}
+
 } // namespace pmx::x11

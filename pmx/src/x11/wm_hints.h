@@ -24,5 +24,9 @@ void setWindowType(Display &display, uint32_t window, const char *type);
 void setInitialStates(Display &display, uint32_t window, const std::vector<const char *> &states);
 // _NET_WM_DESKTOP 0xFFFFFFFF: on every workspace of the manager.
 void setOnAllDesktops(Display &display, uint32_t window);
+// A pager's own window: on every workspace of the manager (sticky, _NET_WM_DESKTOP 0xFFFFFFFF),
+// and in none of its task bars and pagers. Set as properties, and asked of the manager (EWMH
+// client messages, source indication 2) once the window is mapped.
+void keepAsPagersOwn(Display &display, uint32_t window, bool mapped);
 
 } // namespace pmx::x11
