@@ -320,3 +320,15 @@ TEST(SystemHooks, AKilledPublisherIsNoticedAtOnce)
     EXPECT_TRUE(waitUntil([&] { return !mapsModule(target.process.pid(), "testhooks.so"); }));
     EXPECT_TRUE(waitUntil([&] { return !mapsModule(sink.process.pid(), "testhooks.so"); }));
 }
+
+// A PM program killed with SIGKILL destroys none of its windows itself: the installing process
+// reports the end of its frame to the hooks, as it does a foreign program's.
+TEST(SystemHooks, TheFrameOfAKilledPmProgramIsReportedDestroyed)
+{
+    Probe sink = startProbe("killed sink", 700, 500);
+    Installed hooks(sink.hwnd, false);
+    Probe victim = startProbe("killed victim", 100, 100);
+    ASSERT_TRUE(printed(sink, line(WM_USER + 2, victim.hwnd, 0))) << sink.process.stdoutText();
+    victim.process.kill(SIGKILL); // not reaped yet: it ends as a zombie
+    EXPECT_TRUE(printed(sink, line(WM_USER + 3, victim.hwnd, 0))) << sink.process.stdoutText();
+}

@@ -2,9 +2,12 @@
 #include <os2.h>
 
 #include "win/foreign.h"
+#include "win/hooklist.h"
 #include "win/hooks.h"
 #include "win/runtime.h"
 #include "x11/keymap.h"
+
+#include <unistd.h>
 
 
 #include <algorithm>
@@ -42,9 +45,24 @@ void posChanged(HWND hwnd, ULONG fl, const x11::TopLevelInfo &t, int screenCy)
     caller().push(c);
 }
 
+// Notes a window whose WM_DESTROY is about to be reported (see recentlyDestroyed).
+void markDestroyed(HWND window)
+{
+    Caller &c = caller();
+    std::lock_guard lock(c.known);
+    c.destroyed.push_back(window);
+    if (c.destroyed.size() > 64) c.destroyed.pop_front();
+}
+
 bool isForeignTopLevel(const x11::TopLevelInfo &t)
 {
     return !(t.pmFlags & x11::PMINFO_PM) && !t.overrideRedirect;
+}
+
+bool isOtherPmTopLevel(const x11::TopLevelInfo &t)
+{
+    return (t.pmFlags & x11::PMINFO_PM) && !(t.pmFlags & x11::PMINFO_INTERNAL) && !t.overrideRedirect && t.pid &&
+           t.pid != static_cast<uint32_t>(getpid());
 }
 
 
@@ -142,16 +160,56 @@ HWND foreignFocus(Runtime &rt)
 
 } // namespace
 
+void Caller::watchEnd(HWND window, pid_t pid)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        ends_.push_back(End{window, pid, std::chrono::steady_clock::now() + std::chrono::seconds(2)});
+    }
+    cv_.notify_one();
+}
+
+std::vector<HWND> Caller::takeEnded()
+{
+    std::vector<HWND> ended;
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(ends_, [&](const End &e) {
+        if (!hooklist::processStart(e.pid)) {
+            ended.push_back(e.window);
+            return true;
+        }
+        return now > e.until; // the process runs on: it destroyed the window itself
+    });
+    return ended;
+}
+
 void Caller::run()
 {
     for (;;) {
         Call c;
+        bool have = false;
+        std::vector<HWND> ended;
         {
             std::unique_lock lock(mutex_);
-            cv_.wait(lock, [&] { return !calls_.empty(); });
-            c = calls_.front();
-            calls_.pop_front();
+            // While processes are watched for their end, they are looked at every 10 ms.
+            if (ends_.empty())
+                cv_.wait(lock, [&] { return !calls_.empty() || !ends_.empty(); });
+            else
+                cv_.wait_for(lock, std::chrono::milliseconds(10), [&] { return !calls_.empty(); });
+            ended = takeEnded();
+            if (!calls_.empty()) {
+                c = calls_.front();
+                calls_.pop_front();
+                have = true;
+            }
         }
+        for (HWND window : ended) {
+            markDestroyed(window);
+            SMHSTRUCT smh{MPVOID, MPVOID, WM_DESTROY, window, PM_MODEL_2X};
+            hooks::sendMsg(1, &smh, TRUE);
+        }
+        if (!have) continue;
         if (c.input) {
             QMSG q{};
             q.hwnd = c.hwnd;
@@ -177,8 +235,10 @@ void observe(const x11::Event &e)
         std::lock_guard lock(c.known);
         if (!c.seeded) {
             c.seeded = true;
-            for (const auto &t : rt.display().topLevels().topFirst())
+            for (const auto &t : rt.display().topLevels().topFirst()) {
                 if (isForeignTopLevel(t) && (t.mapped || t.everMapped)) c.windows.insert(t.id);
+                if (isOtherPmTopLevel(t) && (t.mapped || t.everMapped)) c.otherPm[t.id] = t.pid;
+            }
         }
     }
     switch (e.kind) {
@@ -220,12 +280,24 @@ void observe(const x11::Event &e)
         // that it is one, and a window that is never shown was never a desktop child.
         return;
     case EventKind::Destroy: {
+        pid_t ending = 0;
         {
             std::lock_guard lock(c.known);
-            if (!c.windows.erase(e.window)) return;
-            c.destroyed.push_back(e.window);
-            if (c.destroyed.size() > 64) c.destroyed.pop_front();
+            if (!c.windows.erase(e.window)) {
+                // A PM window of another process: its own process reports its end, unless it
+                // has ended (killed, say) or is ending: then the caller thread does, once it
+                // sees that process gone.
+                auto pm = c.otherPm.find(e.window);
+                if (pm == c.otherPm.end()) return;
+                ending = static_cast<pid_t>(pm->second);
+                c.otherPm.erase(pm);
+            }
         }
+        if (ending) {
+            c.watchEnd(e.window, ending);
+            return;
+        }
+        markDestroyed(e.window);
         send(e.window, WM_DESTROY, nullptr, nullptr);
         return;
     }
@@ -233,6 +305,10 @@ void observe(const x11::Event &e)
     case EventKind::Map:
     case EventKind::Unmap: {
         auto t = rt.display().topLevels().find(e.window);
+        if (t && isOtherPmTopLevel(*t) && e.kind == EventKind::Map) {
+            std::lock_guard lock(c.known);
+            c.otherPm[e.window] = t->pid;
+        }
         if (!t || !isForeignTopLevel(*t)) return;
         bool fresh;
         {

@@ -5,13 +5,16 @@
 // creation, destruction, moves, showing and hiding, focus changes, and key
 // presses while the keyboard focus is in a foreign window (XInput2 raw events,
 // translated to WM_CHAR). Such a keystroke cannot be consumed: the X server has
-// already delivered it. The hooks run on a thread of their own, never on the
+// already delivered it. The end of the top-level windows of a PM process that
+// has itself ended (killed, say) is reported here too: nothing in it did. The hooks run on a thread of their own, never on the
 // pump thread, so that a hook that waits for the main thread cannot stop X events.
 #pragma once
 
 #include <os2.h>
 
 #include "x11/events.h"
+
+#include <sys/types.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -20,6 +23,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace pmx::win::foreign {
 
@@ -59,13 +63,29 @@ public:
     // Key combinations (X modifiers << 8 | keycode) found held by another client's passive
     // grab (true) or free (false), and when that was asked.
     std::map<uint32_t, std::pair<bool, std::chrono::steady_clock::time_point>> heldKeys;
+    // Top-level PM windows of other processes that have been shown, with their process: one
+    // that is killed destroys none of them itself, so nothing in it reports their end.
+    std::map<HWND, uint32_t> otherPm;
+
+    // A PM window of another process destroyed while that process still ran: its WM_DESTROY is
+    // reported once the process has ended within two seconds (it was ending, killed, say), and
+    // not at all when it runs on (it destroyed the window itself, and reports it itself).
+    void watchEnd(HWND window, pid_t pid);
 
 private:
+    struct End {
+        HWND window;
+        pid_t pid;
+        std::chrono::steady_clock::time_point until;
+    };
     void run();
+    // The watched windows whose process has ended, taken off the watch (mutex_ held).
+    std::vector<HWND> takeEnded();
 
     std::mutex mutex_;
     std::condition_variable cv_;
     std::deque<Call> calls_;
+    std::vector<End> ends_;
     std::thread thread_;
 };
 
