@@ -211,7 +211,8 @@ TEST_F(Managed, MinimizeToAnIconAndRestore)
 
 // A dialog of a test client: WM_TRANSIENT_FOR its owner.
 uint32_t createClientWindow(Client& client, const char* title, int x, int y, uint32_t transientFor, bool overrideRedirect,
-                            int width = 200, int height = 120, const std::vector<uint32_t>& normalHints = {})
+                            int width = 200, int height = 120, const std::vector<uint32_t>& normalHints = {},
+                            const std::string& windowType = "")
 {
     xcb_connection_t* c = client.connection();
     const uint32_t w = xcb_generate_id(c);
@@ -229,6 +230,10 @@ uint32_t createClientWindow(Client& client, const char* title, int x, int y, uin
     if (!normalHints.empty())
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
                             static_cast<uint32_t>(normalHints.size()), normalHints.data());
+    if (!windowType.empty()) {
+        const uint32_t type = client.atom("_NET_WM_WINDOW_TYPE_" + windowType);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, client.atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type);
+    }
     xcb_map_window(c, w);
     xcb_flush(c);
     return w;
@@ -265,6 +270,36 @@ TEST_F(Managed, ATransientDialogStaysAboveItsOwnerAndOverrideRedirectIsNeverTouc
     xcb_destroy_window(client.connection(), dialog);
     xcb_destroy_window(client.connection(), owner);
     xcb_flush(client.connection());
+}
+
+// _NET_WM_WINDOW_TYPE: docks, splashes, notifications and desktops are shown without a frame
+// where they asked to be; utility windows and dialogs get one.
+TEST_F(Managed, WindowTypesWithoutDecorationAreShownUnframedWhereTheyAsked)
+{
+    struct Case {
+        const char* type;
+        bool framed;
+    };
+    const Case cases[] = {{"DOCK", false},         {"SPLASH", false}, {"NOTIFICATION", false},
+                          {"DESKTOP", false},      {"UTILITY", true}, {"DIALOG", true}};
+    int x = 40;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.type);
+        const uint32_t w = createClientWindow(client, k.type, x, 300, 0, false, 100, 60, {}, k.type);
+        EXPECT_TRUE(waitUntil([&] { return wmState(client, w) == 1 && client.viewable(w); }, kWait));
+        if (k.framed) {
+            EXPECT_NE(waitForFrame(client, w), 0u);
+        } else {
+            EXPECT_EQ(parentOf(client, w), client.root());
+            auto g = client.geometry(w);
+            ASSERT_TRUE(g);
+            EXPECT_EQ(g->x, x);
+            EXPECT_EQ(g->y, 300);
+        }
+        xcb_destroy_window(client.connection(), w);
+        xcb_flush(client.connection());
+        x += 160;
+    }
 }
 
 // WM_NORMAL_HINTS with a minimum and a maximum size (ICCCM 4.1.2.3).
