@@ -143,6 +143,7 @@ void MessageQueue::sendDirty()
         if (dirty_.empty()) return;
         batch.swap(dirty_);
         lastSent_ = std::chrono::steady_clock::now();
+        sentSinceIdle_ = true;
     }
     for (const auto &[hwnd, b] : batch) sendPixels(hwnd, b.left, b.top, b.right - b.left, b.bottom - b.top);
     finishPixels();
@@ -230,6 +231,12 @@ bool MessageQueue::next(QMSG *out, HWND hwndFilter, ULONG msgFirst, ULONG msgLas
             continue;
         }
         if (!wait) return false;
+        if (sentSinceIdle_) {
+            sentSinceIdle_ = false;
+            lock.unlock();
+            pixelsIdle();
+            continue;
+        }
         // Nothing to do: sleep until something arrives or the next timer is due (an idle
         // program is not woken otherwise).
         const auto arrived = [&] {

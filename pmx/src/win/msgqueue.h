@@ -120,6 +120,7 @@ private:
     std::vector<Timer> timers_;
     std::map<HWND, Box> dirty_;
     std::chrono::steady_clock::time_point lastSent_{};
+    bool sentSinceIdle_ = false; // pixels went out since the thread last went idle
     std::atomic<bool> closed_{false};
 };
 

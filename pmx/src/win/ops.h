@@ -43,6 +43,8 @@ void markDirty(Window &w, const RECTL *rect = nullptr);
 void sendPixels(HWND hwnd, int x, int y, int width, int height);
 // Sends the requests of the sendPixels calls made so far.
 void finishPixels();
+// The thread that sent pixels goes idle: the memory its burst of pixels took is given back.
+void pixelsIdle();
 // WinEnableWindowUpdate(TRUE): the pixels held back meanwhile go to the X window (owner thread).
 void releaseHeldBack(Window &w);
 // Whether the window and every window of this process above it are visible: only such a

@@ -113,6 +113,8 @@ void sendPixels(HWND hwnd, int x, int y, int width, int height)
 
 void finishPixels() { Runtime::get().display().flush(); }
 
+void pixelsIdle() { Runtime::get().display().trimSharedImages(); }
+
 // WinEnableWindowUpdate(TRUE): what was drawn meanwhile goes out.
 void releaseHeldBack(Window &w)
 {

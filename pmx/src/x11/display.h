@@ -146,6 +146,9 @@ public:
     // Drawing: copies the rectangle (X coordinates) of the surface to the window, through
     // shared memory where the server has MIT-SHM.
     void putImage(uint32_t window, const Surface &surface, int x, int y, int width, int height);
+    // A thread that put pixels has nothing more to do: the shared memory a burst of puts
+    // touched beyond what one picture needs is given back (after the server read it).
+    void trimSharedImages();
     // Whether pixels go through shared memory (asks the server the first time).
     bool usesSharedImages();
 
@@ -204,8 +207,8 @@ public:
     void flush();
     // Sends the requests so far within a millisecond, together with those that follow.
     void flushSoon() { flushLater_.soon(); }
-    // The same inside a server grab that lasts until that send: other clients' requests (their
-    // redraws) wait until the run of moves is done.
+    // The same inside a server grab that lasts until that send, from the second move of a run
+    // on: other clients' requests (their redraws) wait until the run of moves is done.
     void flushSoonGrabbed();
     // Sends the requests so far now, ending such a grab at once (the run of moves is done).
     void flushBurst() { endBurst(); }
@@ -290,6 +293,7 @@ private:
     std::mutex desktopInit_;
     std::atomic<bool> desktopKept_{false};
     std::atomic<bool> burstGrabbed_{false};
+    std::atomic<int> burstMoves_{0}; // moves asked since the last send
     Flusher flushLater_{[this] { endBurst(); }, std::chrono::milliseconds(1)};
     void endBurst();
 };

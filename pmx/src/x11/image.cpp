@@ -16,6 +16,7 @@
 #include <xcb/xcbext.h>
 
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <algorithm>
@@ -32,6 +33,8 @@ constexpr size_t kShmThreshold = 16 * 1024;
 // 2 MB, so it waits for the server twice instead of at each of its dozen puts; a larger ring
 // saves little more and stays resident (measured: 4 MB cost the pager 2 MB of memory).
 constexpr size_t kShmRing = 1 << 20;
+// What an idle process keeps of the segment's pages: the pager's picture puts about 150 KB.
+constexpr size_t kShmKeep = 256 * 1024;
 
 } // namespace
 
@@ -59,6 +62,7 @@ bool SharedImage::reserve(xcb_connection_t *conn, size_t bytes)
     seg = s;
     addr = at;
     size = want;
+    touched_ = 0;
     return true;
 }
 
@@ -90,7 +94,7 @@ std::optional<size_t> SharedImage::take(xcb_connection_t *conn, size_t bytes)
     }
     forgetAnswered(conn);
     // With nothing in flight the segment starts again from its beginning: only the largest
-    // burst touches its pages.
+    // burst touches its pages (and trim gives them back once it is over).
     if (inFlight_.empty()) head_ = 0;
     const size_t at = head_ + bytes <= size ? head_ : 0;
     // The newest put still in flight that shares bytes with [at, at + bytes).
@@ -99,12 +103,22 @@ std::optional<size_t> SharedImage::take(xcb_connection_t *conn, size_t bytes)
         if (inFlight_[i].begin < at + bytes && at < inFlight_[i].end) last = i;
     if (last) waitThrough(conn, *last);
     head_ = at + bytes;
+    touched_ = std::max(touched_, head_);
     return at;
 }
 
 void SharedImage::sent(size_t offset, size_t bytes, unsigned int fence)
 {
     inFlight_.push_back({offset, offset + bytes, fence});
+}
+
+void SharedImage::trim(xcb_connection_t *conn, size_t keep)
+{
+    if (!addr || touched_ <= keep) return;
+    settle(conn);
+    madvise(addr, touched_, MADV_REMOVE);
+    head_ = 0;
+    touched_ = 0;
 }
 
 void SharedImage::settle(xcb_connection_t *conn)
@@ -126,6 +140,12 @@ bool Display::usesSharedImages()
 {
     std::lock_guard lock(putMutex_);
     return sharedImages() != nullptr;
+}
+
+void Display::trimSharedImages()
+{
+    std::lock_guard lock(putMutex_);
+    if (shared_) shared_->trim(conn_, kShmKeep);
 }
 
 SharedImage *Display::sharedImages()

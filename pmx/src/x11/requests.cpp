@@ -328,12 +328,15 @@ void Display::flushSoonGrabbed()
 {
     // Measured: the desk change of X programs in PM frames of the desktop about halves with
     // it (the frames' owner no longer interleaves its work with the moves), no change otherwise.
-    if (!burstGrabbed_.exchange(true)) xcb_grab_server(conn_);
+    // A move on its own is no run: the grab begins with the second move before the send, so
+    // that other clients never wait for a single move.
+    if (burstMoves_.fetch_add(1) >= 1 && !burstGrabbed_.exchange(true)) xcb_grab_server(conn_);
     flushLater_.soon();
 }
 
 void Display::endBurst()
 {
+    burstMoves_ = 0;
     if (burstGrabbed_.exchange(false)) xcb_ungrab_server(conn_);
     flush();
 }

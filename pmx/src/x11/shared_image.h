@@ -33,6 +33,9 @@ struct SharedImage {
     void sent(size_t offset, size_t bytes, unsigned int fence);
     // Waits until the server has read everything put from the segment.
     void settle(xcb_connection_t *conn);
+    // When a burst of puts touched more than keep bytes: waits until the server has read
+    // them and gives the segment's pages back (the next put takes them again).
+    void trim(xcb_connection_t *conn, size_t keep);
     // Detaches and frees the segment.
     void release(xcb_connection_t *conn);
 
@@ -44,6 +47,7 @@ private:
     };
     std::deque<InFlight> inFlight_; // oldest first
     size_t head_ = 0;               // where the next put goes when it fits before the end
+    size_t touched_ = 0;            // the segment's first bytes up to here may hold pages
 
     // Waits for the fence of inFlight_[last]; the replies of the older fences are dropped
     // (the server answers in order, so they are done too).
