@@ -335,6 +335,25 @@ TEST_F(Commands, ARightClickOpensThePopupMenuAndItOpensEachDialog)
     EXPECT_TRUE(pager->process().running());
 }
 
+// With the pager in the bottom-right corner of the screen, each dialog it opens (placed from the
+// pager's corner) is moved back inside the screen, whole.
+TEST_F(Commands, DialogsOpenWhollyOnTheScreenWithThePagerInTheCorner)
+{
+    ASSERT_NO_FATAL_FAILURE(start({"Pager_X=860", "Pager_Y=4"}));
+    for (const auto& [mnemonic, title] :
+         {std::pair{'b', "About Zevrindo"}, {'w', "Window Information"}, {'c', "Zevrindo Settings"}}) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(command(mnemonic));
+        const uint32_t dialog = client.waitForWindow(title);
+        ASSERT_NE(dialog, 0u);
+        const Geometry g = *client.geometry(dialog);
+        EXPECT_TRUE(g.x >= 0 && g.y >= 0 && g.x + g.width <= 1024 && g.y + g.height <= g.screenHeight)
+            << "at " << g.x << "," << g.y << " " << g.width << "x" << g.height;
+        ASSERT_TRUE(keyFor(dialog, XK_Escape));
+        EXPECT_TRUE(waitUntil([&] { return !client.viewable(dialog); }));
+    }
+}
+
 TEST_F(Commands, ClosingAsksOnlyAfterThePagerMovedCancelKeepsItRunningAndYesWritesTheFile)
 {
     ASSERT_NO_FATAL_FAILURE(start());
