@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -216,6 +217,24 @@ protected:
         for (size_t i = 0; i < windows.size(); ++i)
             ASSERT_TRUE(waitUntil([&] { return pmRect(client, windows[i])->x == before[i] - 1024; }))
                 << client.name(windows[i]) << " did not move";
+    }
+
+    // Arrow keys typed in Alpha: Down with notHotkey (modifiers short of the hotkey), then Right
+    // with hotkey. True when the hooks took the second alone: Beta moved to the left by the pan
+    // step (pels), and not up.
+    bool onlyTheHotkeyPages(const std::vector<uint32_t>& hotkey, const std::vector<uint32_t>& notHotkey,
+                            int step = 1024)
+    {
+        const Geometry g = *client.geometry(alpha->frame);
+        const PmRect at = *pmRect(client, beta->frame);
+        client.click(g.x + g.width / 2, g.y + g.height / 2);
+        if (!waitUntil([&] { return focusIn(client, alpha->frame); }))
+            return false;
+        client.key(XK_Down, notHotkey);
+        client.key(XK_Right, hotkey);
+        if (!waitUntil([&] { return pmRect(client, beta->frame)->x == at.x - step; }))
+            return false;
+        return pmRect(client, beta->frame)->y == at.y;
     }
 
     bool ended(int timeoutMs = 10000) { return pager->process().wait(timeoutMs).has_value(); }
@@ -574,11 +593,15 @@ TEST_F(Commands, NotebookOkWritesEveryControlBack)
     for (const auto& [key, value] : want)
         EXPECT_EQ(after.count(key) ? after.at(key) : "(missing)", value) << key;
     EXPECT_EQ(after.size(), want.size());
+    // In force at once: the hooks' new hotkey (Ctrl+Alt alone pages no more) and the pan step of
+    // 51 percent of the screen's width.
+    EXPECT_TRUE(onlyTheHotkeyPages({XK_Control_L, XK_Shift_L, XK_Alt_L}, {XK_Control_L, XK_Alt_L}, 1024 * 51 / 100));
 }
 
 // Cancel leaves the settings as they were, but what the notebook's closing puts into force is
-// done again: here the lookup of the held WPS window, which is missing, and its warning.
-TEST_F(Commands, NotebookCancelChangesNothingButStillLooksForTheWps)
+// done again: the lookup of the held WPS window, which is missing, and its warning; the frame
+// controls as they were; the hooks' parameters.
+TEST_F(Commands, NotebookCancelChangesNothingButPutsTheSettingsIntoForceAgain)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     pager.reset();
@@ -598,6 +621,8 @@ TEST_F(Commands, NotebookCancelChangesNothingButStillLooksForTheWps)
     ASSERT_TRUE(openNotebook());
     clickControl(302, -5, 3);
     clickControl(309, 5, 5);
+    ASSERT_TRUE(turnTo(kDisplayPage, 403));
+    clickControl(403, 5, 5);  // "Show Titlebar et al" unchecked
     clickControl(DID_CANCEL, 10, 5);
     ASSERT_TRUE(waitUntil([&] { return !client.viewable(book); }));
     box = messageBox();
@@ -605,6 +630,10 @@ TEST_F(Commands, NotebookCancelChangesNothingButStillLooksForTheWps)
     ASSERT_TRUE(keyFor(box, XK_Return));
     ASSERT_TRUE(waitUntil([&] { return !client.viewable(box); }));
     EXPECT_EQ(saved(), before);
+    // What was in force stays so: the title bar attached, and the hooks, given their parameters
+    // again, paging with Ctrl+Alt only.
+    EXPECT_TRUE(hasTitleBar(client, pagerFrame)) << "the title bar went with Cancel";
+    EXPECT_TRUE(onlyTheHotkeyPages({XK_Control_L, XK_Alt_L}, {XK_Control_L}));
 }
 
 }  // namespace
@@ -862,7 +891,7 @@ TEST_F(WindowInformation, StickyTwiceLeavesTheKindAndStickyWithOkKeepsTheWindowS
     EXPECT_TRUE(pmRect(client, alpha->frame) == alphaAt) << "the window made sticky moved";
 }
 
-TEST_F(WindowInformation, StickyOnAMinimizedOrSpecialWindowBeeps)
+TEST_F(WindowInformation, MinimizedAndSpecialWindowsAreNamedAndStickyOnThemBeeps)
 {
     // A minimized frame with its icon title, there before the pager starts: the newest windows,
     // so the first two lines of the list.
@@ -873,9 +902,16 @@ TEST_F(WindowInformation, StickyOnAMinimizedOrSpecialWindowBeeps)
     ASSERT_TRUE(waitUntil([&] { return pmRect(client, mini.frame)->cx < 100; }));
     ASSERT_NO_FATAL_FAILURE(startPager());
     ASSERT_TRUE(open());
+    // One line is the minimized frame, the other its icon title: the kind field names each, once
+    // the click has selected it.
+    std::set<std::string> left = {"Minimized", "Special"};
     for (int line : {0, 1}) {
         SCOPED_TRACE("line " + std::to_string(line));
         select(line);
+        std::string kind;
+        EXPECT_TRUE(waitUntil([&] { return left.count(kind = client.name(findControl(client, info, 256))) > 0; }))
+            << "the kind shown is \"" << kind << "\"";
+        left.erase(kind);
         kindShown();
         client.startBellWatch();
         press(255);
