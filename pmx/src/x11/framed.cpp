@@ -39,12 +39,13 @@ void Display::reparentedAway(uint32_t window, uint32_t parent)
     // A window of pmx's infrastructure, a menu or a window that was never listed has no frame
     // to stand for; nor has an X program pmx's own manager put into a PM frame (that frame is
     // the top-level window), nor a window embedded by another program while no manager runs.
+    // (The manager is asked about first: without another one, nothing costs a round trip.)
     const bool candidate = client && !client->overrideRedirect && !(client->pmFlags & PMINFO_INTERNAL);
-    uint32_t frame = candidate ? rootChildOf(parent) : 0;
+    uint32_t frame = candidate && besideManager() ? rootChildOf(parent) : 0;
     if (frame) {
         bool pmFrame = true;
         topLevels_.read(frame, [&](const TopLevelInfo &f) { pmFrame = (f.pmFlags & PMINFO_PM) != 0; });
-        if (pmFrame || !besideManager()) frame = 0;
+        if (pmFrame) frame = 0;
     }
     if (!frame || !topLevels_.adopt(*client, frame)) topLevels_.destroyed(window);
 }
