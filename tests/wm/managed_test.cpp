@@ -643,7 +643,9 @@ TEST_F(Managed, AnotherManagerStartedWithReplaceTakesEveryProgramOver)
         const uint32_t top = topLevelOf(client, x.window);
         return top && top != x.frame && client.propertyCardinals(top, "_PMX_INFO").empty() && client.viewable(x.window);
     }, kWait));
-    EXPECT_FALSE(client.geometry(x.frame).has_value()) << "the PM frame of the program stays";
+    // The frame goes once its client is let go.
+    EXPECT_TRUE(waitUntil([&] { return !client.geometry(x.frame).has_value(); }, kWait))
+        << "the PM frame of the program stays";
     EXPECT_TRUE(desktop.process->running());
     fvwm.kill(SIGTERM);
     fvwm.wait(kWait);
