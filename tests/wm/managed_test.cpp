@@ -239,6 +239,33 @@ uint32_t createClientWindow(Client& client, const char* title, int x, int y, uin
     return w;
 }
 
+// A press in a program's client activates that program, also when the pointer has moved on to
+// another before the manager reads the press. xterm takes its presses itself, so the manager knows
+// of it only by the raw event; the server is held while the press happens and the pointer moves,
+// so the manager cannot ask where the pointer is before it is over the other program.
+TEST_F(Managed, APressActivatesTheProgramPressedNotTheOneThePointerMovedOnTo)
+{
+    XProgram a = startX(client, {"xterm", "-geometry", "30x10+100+150"}, "XTerm");
+    ASSERT_NE(a.frame, 0u);
+    XProgram b = startX(client, {"xeyes", "-geometry", "160x160+500+150"}, "XEyes");
+    ASSERT_NE(b.frame, 0u);
+    auto ag = client.geometry(a.window);
+    auto bg = client.geometry(b.window);
+    ASSERT_TRUE(ag && bg);
+    client.click(bg->x + bg->width / 2, bg->y + bg->height / 2);
+    ASSERT_TRUE(waitUntil([&] { return activeWindow(client) == b.window; }, kWait));
+
+    client.movePointer(ag->x + ag->width / 2, ag->y + ag->height / 2);
+    xcb_grab_server(client.connection());
+    client.buttonDown(1);
+    client.buttonUp(1);
+    client.movePointer(bg->x + bg->width / 2, bg->y + bg->height / 2);
+    xcb_ungrab_server(client.connection());
+    xcb_flush(client.connection());
+    EXPECT_TRUE(waitUntil([&] { return activeWindow(client) == a.window; }, kWait));
+    EXPECT_TRUE(waitUntil([&] { return above(client, a.frame, b.frame); }, kWait));
+}
+
 TEST_F(Managed, ATransientDialogStaysAboveItsOwnerAndOverrideRedirectIsNeverTouched)
 {
     const uint32_t owner = createClientWindow(client, "owner", 100, 100, 0, false);

@@ -691,7 +691,9 @@ void rawButton(const x11::Event &e)
     State *s = state();
     if (!s || e.button < 1 || e.button > 3) return;
     Runtime &rt = Runtime::get();
-    const HWND top = rt.display().topLevelUnderPointer();
+    // The frame pressed in: asking the server now would name the one the pointer has moved
+    // to since.
+    const HWND top = e.window ? input::topLevelOf(e.window) : 0;
     if (!top || !s->x.clientOf(top)) return;
     if (input::topLevelOf(input::focus()) == top) return;
     auto w = rt.find(top);

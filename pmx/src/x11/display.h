@@ -283,6 +283,9 @@ private:
     // says nothing, hence the age limit.
     Remembered<std::pair<int, int>> pointer_{std::chrono::seconds(5)};
     std::once_flag pointerWatched_;
+    // The window of this process the pointer is in as far as the events read so far tell
+    // (crossing events); 0 when outside them all. The pump's alone.
+    uint32_t pointerIn_ = 0;
     void selectRawEvents(bool motion);
     std::mutex atomMutex_;
     std::map<std::string, uint32_t> atomCache_;

@@ -30,7 +30,8 @@ enum class EventKind {
     FocusOut,
     RawKeyPress,   // a key pressed anywhere (XInput2 raw event), for global hooks
     RawKeyRelease,
-    RawButtonPress, // a pointer button pressed anywhere (XInput2 raw event)
+    RawButtonPress, // a pointer button pressed anywhere (XInput2 raw event); window: the innermost
+                    // window of this process the pointer was in then, 0 when in none
     ScreenChange,
 };
 

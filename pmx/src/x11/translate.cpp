@@ -77,10 +77,18 @@ public:
         return true;
     }
 
-    static bool crossing(Display &, const xcb_generic_event_t *ev, Event &e)
+    static bool crossing(Display &d, const xcb_generic_event_t *ev, Event &e)
     {
+        auto *c = reinterpret_cast<const xcb_enter_notify_event_t *>(ev);
         e.kind = (ev->response_type & 0x7f) == XCB_ENTER_NOTIFY ? EventKind::Enter : EventKind::Leave;
-        fillInput(e, reinterpret_cast<const xcb_enter_notify_event_t *>(ev));
+        fillInput(e, c);
+        // Entering a window (from anywhere, its inside too) puts the pointer in it, and so does
+        // leaving it for one of its inferiors that reports nothing (another program's client);
+        // any other leave takes it out. The innermost window entered is what stays.
+        if (e.kind == EventKind::Enter || c->detail == XCB_NOTIFY_DETAIL_INFERIOR)
+            d.pointerIn_ = c->event;
+        else if (d.pointerIn_ == c->event)
+            d.pointerIn_ = 0;
         return true;
     }
 
@@ -295,6 +303,8 @@ public:
             e.kind = EventKind::RawButtonPress;
             e.button = pmButton(raw->detail);
             e.time = raw->time;
+            // Where the press happened, not where the pointer is by the time it is handled.
+            e.window = d.pointerIn_;
             return true;
         }
         if (g->event_type != XCB_INPUT_RAW_KEY_PRESS && g->event_type != XCB_INPUT_RAW_KEY_RELEASE) return false;
