@@ -218,6 +218,8 @@ void Paging::heldHotkeysAreNamedOnceAndOtherModifiersWork(const Case& c)
         ASSERT_TRUE(waitUntil([&] {
             return desktop() == 0 && client.viewable(pagerClient) && client.viewable(term.window);
         }, kWait));
+        client.click(termBefore->x + termBefore->width / 2, termBefore->y + termBefore->height / 2);
+        ASSERT_TRUE(waitUntil([&] { return pager_test::focusIn(client, term.window); }, kWait));
         ASSERT_TRUE(client.key(XK_Down, {XK_Control_L, XK_Alt_L}));
         EXPECT_TRUE(waitUntil([&] { return view->pixel(45, 45) == kCurrent && view->pixel(95, 45) == kDesk; }, kWait))
             << "the pager acted on the manager's key";

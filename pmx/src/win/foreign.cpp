@@ -146,7 +146,8 @@ HWND foreignFocus(Runtime &rt)
     // Beside another window manager the top-level is its frame: a PM window in it reports its
     // own keys, an X program's keys are reported here, also where the frame is override-redirect.
     const bool inside = h != top && h != x11::Display::kPointerRoot && h != rt.desktop();
-    if (!pm && inside) return isPmWindow(rt, h) ? 0 : top;
+    // (The manager's own window, that stands for no program, stands for the desktop.)
+    if (!pm && inside) return isPmWindow(rt, h) ? 0 : top ? top : rt.desktop();
     if (foreign) return top;
     // A window of another manager's own (the window it gives the focus to when no program has
     // it, a menu of its own) is no program's: the keys went to no window.
