@@ -248,12 +248,18 @@ void Paging::heldHotkeysAreNamedOnceAndOtherModifiersWork(const Case& c)
         EXPECT_EQ(view->pixel(45, 85), kCurrent);
         // Nor does a drag in the pager send the xterm to the next desk.
         refused = false;
+        // The first step passes the motion threshold and tracking begins; the rectangle follows
+        // the pointer from there into the middle of the next desk.
         auto [fromX, fromY] = view->rootPoint(10, 110);
-        auto [toX, toY] = view->rootPoint(60, 110);
         client.movePointer(fromX, fromY);
         client.buttonDown(1);
-        for (int step = 1; step <= 5; ++step)
-            client.movePointer(fromX + (toX - fromX) * step / 5, fromY);
+        for (int step = 1; step <= 13; ++step) {
+            auto [x, y] = view->rootPoint(10 + step * 5, 110);
+            client.movePointer(x, y);
+            if (step == 1) {
+                ASSERT_NE(client.waitForWindow("pmx tracking", kWait), 0u) << "the drag never began";
+            }
+        }
         client.buttonUp(1);
         while (auto bell = client.waitForBell(kWait))
             if ((refused = bell->pitch == 500)) break;
