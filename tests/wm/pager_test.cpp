@@ -281,13 +281,13 @@ TEST_F(PagerOverFrames, TheWindowTableHoldsEveryXProgramWithItsTitleAndClass)
         wanted.emplace(kPrograms[i].cls, "(" + std::to_string(r->x) + ", " + std::to_string(r->y) + ")");
     }
     // The lines are in the table's order, topmost first, one for each window but the pager's own;
-    // each is selected with a click, as many as the list shows.
+    // each is selected with a click, as many as the list shows. The dialog writes the class, then
+    // the position: a line is read once its position shows (the windows stand apart).
     std::pair<std::string, std::string> last;
     for (int line = 0; line + 1 < windowCount && 8 + 16 * line < lg->height; ++line) {
         client.click(lg->x + 30, lg->y + 8 + 16 * line);
-        ASSERT_TRUE(waitUntil([&] {
-            return !client.name(pos).empty() && std::make_pair(client.name(cls), client.name(pos)) != last;
-        }, kWait)) << "line " << line;
+        ASSERT_TRUE(waitUntil([&] { return !client.name(pos).empty() && client.name(pos) != last.second; }, kWait))
+            << "line " << line;
         last = {client.name(cls), client.name(pos)};
         shown.insert(last);
     }
