@@ -164,7 +164,9 @@ void writeList(const std::vector<std::string> &lines)
         rt.display().deleteProperty(rt.desktop(), rt.display().atoms().PMX_HOOKS);
     else
         rt.display().setString(rt.desktop(), rt.display().atoms().PMX_HOOKS, text);
-    rt.display().flush();
+    // Done before the lock goes: the server orders no requests of different clients, so the
+    // next process to take the lock could otherwise still read the list as it was.
+    rt.display().sync();
 }
 
 // The published lines without those of gone publishers and without malformed ones (whose
@@ -183,6 +185,25 @@ std::vector<std::string> prunedList(const std::string &dir, bool &changed)
         changed = true;
     }
     return kept;
+}
+
+// Takes off the lines of the publisher whose anchor has gone, and its registration: its
+// connection to the display has ended, although its process may not have ended quite yet.
+void dropAnchored(const std::string &dir, std::vector<std::string> &list, uint32_t anchor, bool &changed)
+{
+    std::vector<std::string> registrations; // unlinked once all its lines have been read
+    for (auto it = list.begin(); it != list.end();) {
+        auto e = parse(*it);
+        uint32_t named = 0;
+        if (e && registered(dir, *e, *it, named) && named == anchor) {
+            registrations.push_back(registrationPath(dir, e->pid, e->start));
+            it = list.erase(it);
+            changed = true;
+        } else {
+            ++it;
+        }
+    }
+    for (const std::string &path : registrations) unlink(path.c_str());
 }
 
 } // namespace
@@ -255,7 +276,7 @@ bool publish(const std::vector<std::string> &lines)
     return true;
 }
 
-std::vector<Entry> trusted()
+std::vector<Entry> trusted(uint32_t goneAnchor)
 {
     std::vector<Entry> out;
     auto dir = dos::objectDirectory();
@@ -263,7 +284,8 @@ std::vector<Entry> trusted()
     ListLock lock(*dir);
     if (!lock.held()) return out;
     bool changed = false;
-    const std::vector<std::string> list = prunedList(*dir, changed);
+    std::vector<std::string> list = prunedList(*dir, changed);
+    if (goneAnchor) dropAnchored(*dir, list, goneAnchor, changed);
     if (changed) writeList(list);
     for (const std::string &l : list) {
         auto e = parse(l);

@@ -55,7 +55,9 @@ std::optional<uint64_t> processStart(pid_t pid);
 bool publish(const std::vector<std::string> &lines);
 
 // The entries of the published list that this process may load (see above), each once.
-// Lines of gone publishers and malformed lines are removed from the list on the way.
-std::vector<Entry> trusted();
+// Lines of gone publishers and malformed lines are removed from the list on the way; so are
+// the lines of the publisher whose anchor is goneAnchor (when not 0), which has gone although
+// its process may still be ending.
+std::vector<Entry> trusted(uint32_t goneAnchor = 0);
 
 } // namespace pmx::win::hooklist

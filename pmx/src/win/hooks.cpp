@@ -94,10 +94,10 @@ bool installsSystemHooks()
     return std::any_of(r.list.begin(), r.list.end(), [](const Hook &h) { return h.system && !h.loaded; });
 }
 
-void refreshSystemHooks()
+void refreshSystemHooks(uint32_t goneAnchor)
 {
     std::vector<hooklist::Entry> entries;
-    for (hooklist::Entry &e : hooklist::trusted())
+    for (hooklist::Entry &e : hooklist::trusted(goneAnchor))
         if (e.pid != getpid()) entries.push_back(std::move(e)); // installed here: already in the table
 
     auto &r = registry();
@@ -118,6 +118,7 @@ void refreshSystemHooks()
     }
     for (HMODULE m : unload) DosFreeModule(m);
 
+    std::vector<uint32_t> gone; // anchors that had gone before their end could be watched
     for (const hooklist::Entry &e : entries) {
         const std::string key = loadedKey(e);
         {
@@ -133,15 +134,19 @@ void refreshSystemHooks()
             DosFreeModule(hmod);
             continue;
         }
-        std::lock_guard lock(r.mutex);
-        // The same entry installed here, or loaded for another line, is called once only.
-        if (std::any_of(r.list.begin(), r.list.end(), [&](const Hook &h) { return h.kind == e.kind && h.proc == proc; })) {
-            DosFreeModule(hmod);
-            continue;
+        {
+            std::lock_guard lock(r.mutex);
+            // The same entry installed here, or loaded for another line, is called once only.
+            if (std::any_of(r.list.begin(), r.list.end(),
+                            [&](const Hook &h) { return h.kind == e.kind && h.proc == proc; })) {
+                DosFreeModule(hmod);
+                continue;
+            }
+            insert(r, Hook{e.kind, proc, NULLHANDLE, hmod, true, true, key, e.anchor});
         }
-        insert(r, Hook{e.kind, proc, NULLHANDLE, hmod, true, true, key, e.anchor});
-        if (e.anchor) Runtime::get().display().watchDestroy(e.anchor);
+        if (e.anchor && !Runtime::get().display().watchDestroy(e.anchor)) gone.push_back(e.anchor);
     }
+    for (uint32_t anchor : gone) refreshSystemHooks(anchor);
 }
 
 bool publisherGone(uint32_t window)
@@ -153,7 +158,7 @@ bool publisherGone(uint32_t window)
         if (std::none_of(r.list.begin(), r.list.end(), [&](const Hook &h) { return h.loaded && h.anchor == window; }))
             return false;
     }
-    refreshSystemHooks();
+    refreshSystemHooks(window);
     return true;
 }
 

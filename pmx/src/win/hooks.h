@@ -37,8 +37,9 @@ bool input(HAB hab, QMSG *msg, ULONG fs);
 void sendMsg(HAB hab, SMHSTRUCT *smh, BOOL interTask);
 // HK_LOCKUP: when a lockup starts in this process.
 void lockup(HAB hab, HWND lockupFrame);
-// Loads or drops the system-wide hooks after the published list changed.
-void refreshSystemHooks();
+// Loads or drops the system-wide hooks after the published list changed, or after the anchor
+// goneAnchor (when not 0) of a publisher was destroyed: that publisher counts as gone then.
+void refreshSystemHooks(uint32_t goneAnchor = 0);
 // A window has been destroyed: when it was the anchor of a publisher whose hooks this process
 // loaded, the published list is read again (which takes a gone publisher's lines off and drops
 // its hooks here) and true is returned.

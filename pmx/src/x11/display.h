@@ -101,8 +101,9 @@ public:
     uint32_t createWindow(uint32_t parent, int x, int y, int width, int height, bool overrideRedirect);
     void destroyWindow(uint32_t window);
     // Asks for the DestroyNotify of a window of another client: its end tells that the client's
-    // connection to the display has ended (the server destroys its windows then).
-    void watchDestroy(uint32_t window);
+    // connection to the display has ended (the server destroys its windows then). False when
+    // the window has gone already, so that no DestroyNotify will come.
+    bool watchDestroy(uint32_t window);
     // Gives the window an empty input shape: the pointer acts on whatever is beneath it, as if
     // it were only drawn on the screen. Without the SHAPE extension (1.1) nothing changes.
     void passPointerThrough(uint32_t window);

@@ -62,10 +62,11 @@ void Display::destroyWindow(uint32_t window)
     xcb_destroy_window(conn_, window);
 }
 
-void Display::watchDestroy(uint32_t window)
+bool Display::watchDestroy(uint32_t window)
 {
     const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_change_window_attributes(conn_, window, XCB_CW_EVENT_MASK, &mask);
+    Reply error(xcb_request_check(conn_, xcb_change_window_attributes_checked(conn_, window, XCB_CW_EVENT_MASK, &mask)));
+    return !error;
 }
 
 void Display::passPointerThrough(uint32_t window)
