@@ -211,7 +211,10 @@ private:
         bool shift = false;
     };
     void sync();
+    // Sends one XTEST event and waits until the server has processed it.
     void fakeInput(uint8_t type, uint8_t detail, int x = 0, int y = 0);
+    // Queues one XTEST event; it goes with the next sync.
+    void queueInput(uint8_t type, uint8_t detail, int x = 0, int y = 0);
     bool keyEvent(uint8_t type, uint32_t keysym);
     void loadKeyboardMapping();
     std::optional<KeyStroke> keyFor(uint32_t keysym);

@@ -123,10 +123,15 @@ void Client::sync()
     std::free(error);
 }
 
-void Client::fakeInput(uint8_t type, uint8_t detail, int x, int y)
+void Client::queueInput(uint8_t type, uint8_t detail, int x, int y)
 {
     xcb_test_fake_input(conn_, type, detail, XCB_CURRENT_TIME, root_, static_cast<int16_t>(x),
                         static_cast<int16_t>(y), 0);
+}
+
+void Client::fakeInput(uint8_t type, uint8_t detail, int x, int y)
+{
+    queueInput(type, detail, x, y);
     sync();
 }
 
@@ -185,12 +190,15 @@ bool Client::key(uint32_t keysym, const std::vector<uint32_t>& modifiers)
     auto shift = keyFor(XK_Shift_L);
     if (stroke->shift && shift)
         held.push_back(shift->keycode);
+    // The whole stroke goes in one batch: a key held across a round trip of a loaded machine
+    // outlasts the server's autorepeat delay, and its repeats would be keystrokes of their own.
     for (uint8_t code : held)
-        fakeInput(XCB_KEY_PRESS, code);
-    fakeInput(XCB_KEY_PRESS, stroke->keycode);
-    fakeInput(XCB_KEY_RELEASE, stroke->keycode);
+        queueInput(XCB_KEY_PRESS, code);
+    queueInput(XCB_KEY_PRESS, stroke->keycode);
+    queueInput(XCB_KEY_RELEASE, stroke->keycode);
     for (auto it = held.rbegin(); it != held.rend(); ++it)
-        fakeInput(XCB_KEY_RELEASE, *it);
+        queueInput(XCB_KEY_RELEASE, *it);
+    sync();
     return true;
 }
 
