@@ -189,21 +189,18 @@ std::vector<std::string> prunedList(const std::string &dir, bool &changed)
 
 // Takes off the lines of the publisher whose anchor has gone, and its registration: its
 // connection to the display has ended, although its process may not have ended quite yet.
-void dropAnchored(const std::string &dir, std::vector<std::string> &list, uint32_t anchor, bool &changed)
+void dropPublisher(const std::string &dir, std::vector<std::string> &list, pid_t pid, uint64_t start, bool &changed)
 {
-    std::vector<std::string> registrations; // unlinked once all its lines have been read
-    for (auto it = list.begin(); it != list.end();) {
-        auto e = parse(*it);
-        uint32_t named = 0;
-        if (e && registered(dir, *e, *it, named) && named == anchor) {
-            registrations.push_back(registrationPath(dir, e->pid, e->start));
-            it = list.erase(it);
-            changed = true;
-        } else {
-            ++it;
-        }
-    }
-    for (const std::string &path : registrations) unlink(path.c_str());
+    const auto before = list.size();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const std::string &l) {
+                                  auto e = parse(l);
+                                  return e && e->pid == pid && e->start == start;
+                              }),
+               list.end());
+    if (list.size() == before) return;
+    unlink(registrationPath(dir, pid, start).c_str());
+    changed = true;
 }
 
 } // namespace
@@ -276,7 +273,7 @@ bool publish(const std::vector<std::string> &lines)
     return true;
 }
 
-std::vector<Entry> trusted(uint32_t goneAnchor)
+std::vector<Entry> trusted(pid_t gonePid, uint64_t goneStart)
 {
     std::vector<Entry> out;
     auto dir = dos::objectDirectory();
@@ -285,7 +282,7 @@ std::vector<Entry> trusted(uint32_t goneAnchor)
     if (!lock.held()) return out;
     bool changed = false;
     std::vector<std::string> list = prunedList(*dir, changed);
-    if (goneAnchor) dropAnchored(*dir, list, goneAnchor, changed);
+    if (gonePid) dropPublisher(*dir, list, gonePid, goneStart, changed);
     if (changed) writeList(list);
     for (const std::string &l : list) {
         auto e = parse(l);

@@ -56,8 +56,8 @@ bool publish(const std::vector<std::string> &lines);
 
 // The entries of the published list that this process may load (see above), each once.
 // Lines of gone publishers and malformed lines are removed from the list on the way; so are
-// the lines of the publisher whose anchor is goneAnchor (when not 0), which has gone although
-// its process may still be ending.
-std::vector<Entry> trusted(uint32_t goneAnchor = 0);
+// the lines of the publisher gonePid (when not 0) started at goneStart, whose anchor has gone
+// although its process may still be ending.
+std::vector<Entry> trusted(pid_t gonePid = 0, uint64_t goneStart = 0);
 
 } // namespace pmx::win::hooklist

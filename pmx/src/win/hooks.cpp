@@ -94,10 +94,10 @@ bool installsSystemHooks()
     return std::any_of(r.list.begin(), r.list.end(), [](const Hook &h) { return h.system && !h.loaded; });
 }
 
-void refreshSystemHooks(uint32_t goneAnchor)
+void refreshSystemHooks(pid_t gonePid, uint64_t goneStart)
 {
     std::vector<hooklist::Entry> entries;
-    for (hooklist::Entry &e : hooklist::trusted(goneAnchor))
+    for (hooklist::Entry &e : hooklist::trusted(gonePid, goneStart))
         if (e.pid != getpid()) entries.push_back(std::move(e)); // installed here: already in the table
 
     auto &r = registry();
@@ -118,7 +118,7 @@ void refreshSystemHooks(uint32_t goneAnchor)
     }
     for (HMODULE m : unload) DosFreeModule(m);
 
-    std::vector<uint32_t> gone; // anchors that had gone before their end could be watched
+    std::vector<std::pair<pid_t, uint64_t>> gone; // anchors gone before their end could be watched
     for (const hooklist::Entry &e : entries) {
         const std::string key = loadedKey(e);
         {
@@ -142,23 +142,29 @@ void refreshSystemHooks(uint32_t goneAnchor)
                 DosFreeModule(hmod);
                 continue;
             }
-            insert(r, Hook{e.kind, proc, NULLHANDLE, hmod, true, true, key, e.anchor});
+            insert(r, Hook{e.kind, proc, NULLHANDLE, hmod, true, true, key, e.anchor, e.pid, e.start});
         }
-        if (e.anchor && !Runtime::get().display().watchDestroy(e.anchor)) gone.push_back(e.anchor);
+        if (e.anchor && !Runtime::get().display().watchDestroy(e.anchor)) gone.emplace_back(e.pid, e.start);
     }
-    for (uint32_t anchor : gone) refreshSystemHooks(anchor);
+    for (auto [pid, start] : gone) refreshSystemHooks(pid, start);
 }
 
 bool publisherGone(uint32_t window)
 {
     if (!window) return false;
     auto &r = registry();
+    pid_t pid = 0;
+    uint64_t start = 0;
     {
         std::lock_guard lock(r.mutex);
-        if (std::none_of(r.list.begin(), r.list.end(), [&](const Hook &h) { return h.loaded && h.anchor == window; }))
-            return false;
+        auto it = std::find_if(r.list.begin(), r.list.end(), [&](const Hook &h) { return h.loaded && h.anchor == window; });
+        if (it == r.list.end()) return false;
+        // Named by its process, not its window: a client connected since may have been given
+        // the gone one's ids, its anchor among them.
+        pid = it->publisherPid;
+        start = it->publisherStart;
     }
-    refreshSystemHooks(window);
+    refreshSystemHooks(pid, start);
     return true;
 }
 

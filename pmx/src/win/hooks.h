@@ -22,6 +22,8 @@ struct Hook {
     bool loaded;     // loaded here from the published list (not installed by this process)
     std::string key; // installed here: its published line; loaded: "kind entry module"
     uint32_t anchor = 0; // loaded: the publisher's anchor window (hooklist.h)
+    pid_t publisherPid = 0;      // loaded: the publisher whose anchor that is
+    uint64_t publisherStart = 0; // and its start time
 };
 
 // The hooks of this process.
@@ -38,8 +40,9 @@ void sendMsg(HAB hab, SMHSTRUCT *smh, BOOL interTask);
 // HK_LOCKUP: when a lockup starts in this process.
 void lockup(HAB hab, HWND lockupFrame);
 // Loads or drops the system-wide hooks after the published list changed, or after the anchor
-// goneAnchor (when not 0) of a publisher was destroyed: that publisher counts as gone then.
-void refreshSystemHooks(uint32_t goneAnchor = 0);
+// of the publisher gonePid (when not 0) started at goneStart was destroyed: that publisher
+// counts as gone then.
+void refreshSystemHooks(pid_t gonePid = 0, uint64_t goneStart = 0);
 // A window has been destroyed: when it was the anchor of a publisher whose hooks this process
 // loaded, the published list is read again (which takes a gone publisher's lines off and drops
 // its hooks here) and true is returned.
