@@ -5,6 +5,7 @@
 
 #include "harness.h"
 
+#include <X11/keysym.h>
 #include <xcb/xcb.h>
 
 #include <sys/stat.h>
@@ -244,6 +245,31 @@ inline std::vector<uint32_t> rootStack(Client& client)
     out.assign(children, children + xcb_query_tree_children_length(tree));
     free(tree);
     return out;
+}
+
+// Chooses a command of the pager's popup menu (a right click on the pager) by its mnemonic;
+// 0 closes the menu with Esc. True once the menu has gone again. A right click that comes while
+// a window manager still hands the activation back from a closed dialog may open nothing: the
+// menu is asked for again.
+inline bool popupCommand(Client& client, PagerView& view, char mnemonic, int timeoutMs)
+{
+    uint32_t menu = 0;
+    for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+        auto [x, y] = view.rootPoint(75, 20);
+        client.click(x, y, 3);
+        waitUntil([&] {
+            for (uint32_t w : rootStack(client))
+                if (client.viewable(w) && client.propertyString(w, "_PMX_CLASS") == "#4") menu = w;
+            return menu != 0;
+        }, timeoutMs / 3);
+    }
+    if (!menu)
+        return false;
+    if (mnemonic)
+        client.type(std::string(1, mnemonic));
+    else
+        client.key(XK_Escape);
+    return waitUntil([&] { return !client.viewable(menu); }, timeoutMs);
 }
 
 }  // namespace pager_test

@@ -197,12 +197,13 @@ protected:
         }, kWait, 200));
         pager.emplace(pager_test::sceneConfig({"RecoverOnShutdown=1"}));
         // Where the manager keeps windows on the screen the pager says so first, and pages nothing.
-        if (!manager->traits().movesOffScreen)
+        if (!manager->traits().movesOffScreen) {
             ASSERT_TRUE(startup_test::answerBox(client,
                                                 "The window manager keeps windows on the screen: it cannot be paged by "
                                                 "moving windows\nZevrindo moves no windows and leaves every window where "
                                                 "it is"))
                 << pager->process().stderrText();
+        }
         pagerFrame = waitForTitled(client, "Zevrindo");
         ASSERT_NE(pagerFrame, 0u) << pager->process().stderrText();
         pagerClient = pager_test::sceneClient(client, pagerFrame);
@@ -227,20 +228,7 @@ protected:
     }
 
     // A command of the pager's popup menu, by its mnemonic.
-    bool command(char mnemonic)
-    {
-        auto [x, y] = view->rootPoint(75, 20);
-        client.click(x, y, 3);
-        uint32_t menu = 0;
-        waitUntil([&] {
-            for (uint32_t w : children(client, client.root()))
-                if (client.viewable(w) && client.propertyString(w, "_PMX_CLASS") == "#4") menu = w;
-            return menu != 0;
-        }, kWait);
-        if (!menu) return false;
-        client.type(std::string(1, mnemonic));
-        return waitUntil([&] { return !client.viewable(menu); }, kWait);
-    }
+    bool command(char mnemonic) { return pager_test::popupCommand(client, *view, mnemonic, kWait); }
 
     Ready desktop, one, two;
     std::optional<Process> gtk, xterm, clock;
@@ -255,11 +243,13 @@ TEST_F(PagerBeside, HotkeysPageEveryProgramByOneScreenAndBack)
 {
     // The desktop at the bottom of them all. (i3 raises a floating window that the pointer enters,
     // "Desktop" too: not yet kept at the bottom there.)
-    if (std::string(WM_UNDER_TEST) != "i3")
-        for (uint32_t w : movable)
+    if (std::string(WM_UNDER_TEST) != "i3") {
+        for (uint32_t w : movable) {
             EXPECT_TRUE(waitUntil([&] { return above(client, topLevelOf(client, w), topLevelOf(client, desktop.window)); },
                                   kWait))
                 << client.name(w) << " is below the desktop";
+        }
+    }
     if (!manager->traits().movesOffScreen) GTEST_SKIP() << WM_UNDER_TEST << " keeps windows on the screen";
     const int screen = client.screenWidth();
     ASSERT_TRUE(client.key(XK_Right, {XK_Control_L, XK_Alt_L}));
@@ -285,10 +275,11 @@ TEST_F(PagerBeside, ThePagerIsOnEveryWorkspaceAndInNoTaskBar)
             return std::find(states.begin(), states.end(), client.atom(state)) != states.end();
         }, kWait)) << state;
     }
-    if (knows("_NET_WM_DESKTOP"))
+    if (knows("_NET_WM_DESKTOP")) {
         EXPECT_TRUE(waitUntil([&] {
             return client.propertyCardinals(pagerFrame, "_NET_WM_DESKTOP") == std::vector<uint32_t>{0xFFFFFFFF};
         }, kWait));
+    }
     // The programs it pages stay where the manager has them.
     for (uint32_t w : movable) {
         auto states = client.propertyCardinals(w, "_NET_WM_STATE");
@@ -315,7 +306,9 @@ TEST_F(PagerBeside, ClickJumpDragRecoverAndQuitBringEveryWindowBack)
     for (int step = 1; step <= 10; ++step) {
         auto [px, py] = view->rootPoint(110 - step * 5, 31);
         client.movePointer(px, py);
-        if (step == 1) ASSERT_NE(client.waitForWindow("pmx tracking"), 0u) << "the drag never began";
+        if (step == 1) {
+            ASSERT_NE(client.waitForWindow("pmx tracking"), 0u) << "the drag never began";
+        }
     }
     client.buttonUp(1);
     EXPECT_TRUE(waitUntil([&] { return frameRect(client, xtermWindow)->x < -cx / 2; }, kWait))

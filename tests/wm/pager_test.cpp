@@ -194,20 +194,7 @@ protected:
     }
 
     // A right click in the pager opens its menu; the mnemonic chooses the command.
-    bool command(char mnemonic)
-    {
-        auto [x, y] = view->rootPoint(75, 20);
-        client.click(x, y, 3);
-        uint32_t menu = 0;
-        waitUntil([&] {
-            for (uint32_t w : children(client, client.root()))
-                if (client.viewable(w) && client.propertyString(w, "_PMX_CLASS") == "#4") menu = w;
-            return menu != 0;
-        }, kWait);
-        if (!menu) return false;
-        client.type(std::string(1, mnemonic));
-        return waitUntil([&] { return !client.viewable(menu); }, kWait);
-    }
+    bool command(char mnemonic) { return pager_test::popupCommand(client, *view, mnemonic, kWait); }
 
     Client client;
     Ready desktop;

@@ -124,27 +124,7 @@ protected:
     }
 
     // Chooses the command of the pager's popup menu by its mnemonic; 0 closes the menu with Esc.
-    // A right click that comes while the manager still hands the activation back from a closed
-    // dialog may open nothing: the menu is asked for again.
-    bool command(char mnemonic)
-    {
-        uint32_t menu = 0;
-        for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
-            auto [x, y] = view->rootPoint(75, 20);
-            client.click(x, y, 3);
-            waitUntil([&] {
-                for (uint32_t w : pager_test::rootStack(client))
-                    if (client.viewable(w) && client.propertyString(w, "_PMX_CLASS") == "#4") menu = w;
-                return menu != 0;
-            }, kWait / 3);
-        }
-        if (!menu) return false;
-        if (mnemonic)
-            client.type(std::string(1, mnemonic));
-        else
-            client.key(XK_Escape);
-        return waitUntil([&] { return !client.viewable(menu); }, kWait);
-    }
+    bool command(char mnemonic) { return pager_test::popupCommand(client, *view, mnemonic, kWait); }
 
     // Answers the box that shows text with its OK button. A click that comes while the manager
     // still takes the box in may go nowhere: the box is answered again while it shows.
