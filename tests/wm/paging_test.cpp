@@ -2,7 +2,7 @@
 // default key bindings: the hotkeys a manager holds for itself are named once in a message box,
 // and once the modifiers are changed in the settings notebook the hotkeys reach the pager; a manager that keeps windows on the screen (openbox) is found before any window
 // moves, said so, and nothing moves; under one that does not, nothing is said about it.
-#include "wm_session.h"
+#include "beside_session.h"
 
 #include "program_run.h"
 #include "session.h"
@@ -51,49 +51,10 @@ struct Case {
     const char* heldKeys; // the default hotkeys it holds, as the message names them; "" for none
 };
 
-// The manager as installed, in a home of its own: its default key bindings.
-class DefaultManager {
-public:
-    explicit DefaultManager(const std::string& name)
-    {
-        char pattern[] = "/tmp/wm-paging-XXXXXX";
-        home_ = mkdtemp(pattern);
-        std::vector<std::string> argv = {name};
-        if (name == "openbox") argv.push_back("--sm-disable");
-        if (name == "fvwm3") {
-            // No configuration but honouring _MOTIF_WM_HINTS: no key bindings of its own.
-            std::ofstream(home_ + "/fvwm.conf") << "Style * MwmDecor, MwmFunctions\n";
-            argv.insert(argv.end(), {"-f", home_ + "/fvwm.conf"});
-        }
-        process_.emplace(Process::start(argv, {{"HOME", home_}, {"XDG_CONFIG_HOME", home_ + "/.config"}}));
-    }
-    ~DefaultManager()
-    {
-        process_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(home_, ec);
-    }
-    // Once it manages windows: an xclock gets its WM_STATE. openbox loses the map request of a
-    // window mapped while it starts up: a probe not managed soon is replaced by another.
-    bool waitRunning(Client& client)
-    {
-        for (int waited = 0; waited < kWait; waited += 2000) {
-            Process probe = Process::start({"xclock", "-geometry", "40x40+10+10"});
-            if (waitUntil([&] { return findClient(client, "XClock") != 0; }, 2000)) return true;
-        }
-        return false;
-    }
-    std::string report() { return (process_->running() ? "" : "(the manager ended) ") + process_->stderrText(); }
-
-private:
-    std::string home_;
-    std::optional<Process> process_;
-};
-
 class Paging : public ::testing::Test {
 protected:
     Client client;
-    std::optional<DefaultManager> manager;
+    std::optional<Manager> manager; // as installed: its default key bindings
     pager_test::XProgram term;
     std::optional<PagerProgram> pager;
     std::optional<PagerView> view;
@@ -101,7 +62,7 @@ protected:
 
     void start(const Case& c)
     {
-        manager.emplace(c.manager);
+        manager.emplace(c.manager, Bindings::ManagerDefaults);
         ASSERT_TRUE(manager->waitRunning(client)) << manager->report();
         term = pager_test::startXterm(client, "Paged Term", "40x10+100+100");
         ASSERT_NE(term.window, 0u);
