@@ -39,8 +39,31 @@ void insert(Hooks &r, const Hook &h)
     r.list.insert(at, h);
 }
 
+// Frees the modules of dropped hooks once no hook call is in progress.
+void freeRetired(Hooks &r)
+{
+    std::vector<HMODULE> modules;
+    {
+        std::lock_guard lock(r.mutex);
+        if (r.calling.load() != 0) return;
+        modules.swap(r.retired);
+        r.anyRetired.store(false);
+    }
+    for (HMODULE m : modules) DosFreeModule(m);
+}
+
+// A hook call in progress for as long as it lives; the last one to end frees what was retired.
+struct Calling {
+    Hooks &r = registry();
+    Calling() { r.calling.fetch_add(1); }
+    ~Calling()
+    {
+        if (r.calling.fetch_sub(1) == 1 && r.anyRetired.load()) freeRetired(r);
+    }
+};
+
 // The entry points of the hooks of one kind, in calling order. Only the pointers are taken: this
-// runs for every message of the process.
+// runs for every message of the process. Called while a Calling lives, so the modules stay.
 std::vector<PFN> ofKind(LONG kind)
 {
     auto &r = registry();
@@ -72,6 +95,7 @@ bool publishInstalled(Hooks &r)
 
 bool input(HAB hab, QMSG *msg, ULONG fs)
 {
+    Calling calling;
     for (PFN proc : ofKind(HK_INPUT))
         if (as<BOOL (*)(HAB, PQMSG, ULONG)>(proc)(hab, msg, fs)) return true;
     return false;
@@ -79,11 +103,13 @@ bool input(HAB hab, QMSG *msg, ULONG fs)
 
 void sendMsg(HAB hab, SMHSTRUCT *smh, BOOL interTask)
 {
+    Calling calling;
     for (PFN proc : ofKind(HK_SENDMSG)) as<VOID (*)(HAB, PSMHSTRUCT, BOOL)>(proc)(hab, smh, interTask);
 }
 
 void lockup(HAB hab, HWND lockupFrame)
 {
+    Calling calling;
     for (PFN proc : ofKind(HK_LOCKUP)) as<BOOL (*)(HAB, HWND)>(proc)(hab, lockupFrame);
 }
 
@@ -101,7 +127,6 @@ void refreshSystemHooks(pid_t gonePid, uint64_t goneStart)
         if (e.pid != getpid()) entries.push_back(std::move(e)); // installed here: already in the table
 
     auto &r = registry();
-    std::vector<HMODULE> unload;
     {
         std::lock_guard lock(r.mutex);
         // Drop loaded hooks that no trusted line publishes any more.
@@ -109,14 +134,15 @@ void refreshSystemHooks(pid_t gonePid, uint64_t goneStart)
             const bool published = std::any_of(entries.begin(), entries.end(),
                                                [&](const hooklist::Entry &e) { return loadedKey(e) == it->key; });
             if (it->loaded && !published) {
-                unload.push_back(it->hmod);
+                r.retired.push_back(it->hmod);
+                r.anyRetired.store(true);
                 it = r.list.erase(it);
             } else {
                 ++it;
             }
         }
     }
-    for (HMODULE m : unload) DosFreeModule(m);
+    freeRetired(r); // at once unless a hook call is in progress; else when the last one ends
 
     std::vector<std::pair<pid_t, uint64_t>> gone; // anchors gone before their end could be watched
     for (const hooklist::Entry &e : entries) {

@@ -7,6 +7,7 @@
 
 #include <os2.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ struct HookTable {
     std::mutex mutex;
     std::vector<Hook> list; // queue hooks first, then system hooks, most recent first in each
     std::mutex publish;     // serialises changes of the published list within this process
+    // Hook calls in progress in this process, on any thread: a caller holds entry points taken
+    // from the list, so the module of a hook dropped meanwhile stays mapped until none is.
+    std::atomic<int> calling{0};
+    std::atomic<bool> anyRetired{false};
+    std::vector<HMODULE> retired; // modules of dropped hooks not freed yet (under mutex)
 };
 
 // HK_INPUT: just before WinGetMsg/WinPeekMsg return a posted message. True = swallow it.
